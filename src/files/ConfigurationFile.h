@@ -1,0 +1,53 @@
+#pragma once
+
+#include "KdcFormat.h"
+
+#include "model/SwitchPanelView.h"
+#include "model/WorkingState.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace kdr {
+
+// Reading and writing configuration files on disk, and moving a configuration
+// between a file's record and the lists and boxes. Failures come back with their
+// reason in plain words, for a person to read.
+namespace ConfigurationFile {
+
+struct Loaded {
+    std::optional<KdcRecord> record;
+    QString problem;  // why there is no record
+};
+
+// Reads and checks a whole file. Only a regular file of at most 1 MiB is read;
+// anything else (a folder, a pipe, a device) is refused at once, without waiting
+// on it.
+Loaded load(const QString &path);
+
+// Replaces the file in one step, so that a failed save leaves any earlier file as
+// it was. Only where the folder cannot take the temporary file that this needs,
+// but the file itself may be written, is the file written in place.
+// An empty text on success, else the reason.
+QString save(const QString &path, const QByteArray &bytes);
+
+// What a save offers as the file name for a panel name: characters that cannot
+// stand in a file name on Windows or Linux become "_", trailing blanks go, ".kdc" follows.
+QString fileNameFor(const QString &panelName);
+
+// Puts a record into the lists and boxes the way opening a file does: name and
+// designations set and shown, each code decoded and selected.
+void apply(const KdcRecord &record, WorkingState &state, SwitchPanelView &view);
+
+// The record a save writes: the boxes' texts and the codes `CollectSwitchCodes` left.
+KdcRecord recordOf(const WorkingState &state, const SwitchPanelView &view);
+
+// A write past the process's file-size limit then fails like a full disk instead of
+// ending the program with SIGXFSZ. Idempotent; does nothing where there is no such signal.
+void ignoreFileSizeSignal();
+
+} // namespace ConfigurationFile
+
+} // namespace kdr
