@@ -2,7 +2,7 @@
 #include "CliProgram.h"
 
 #include "CliReport.h"
-#include "RecordKeeping.h"
+#include "LogCommand.h"
 #include "SheetCommands.h"
 #include "StationProgram.h"
 
@@ -10,6 +10,7 @@
 #include "link/PanelPort.h"
 #include "model/HeadlessPanelView.h"
 #include "operations/PanelSession.h"
+#include "production/RecordKeeper.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -89,13 +90,13 @@ void CliProgram::start()
     case Command::Sheet:
         if (!loadFile())
             return finish(kUsage);
-        return finish(makeSheet(m_request.output, sheetOfFile(*m_record, m_request.file, m_fileCodes)));
+        // What a window would show after opening the file: its panel name as the box
+        // takes it, its designations and the codes it writes.
+        return finish(makeSheet(m_request.output, ConfigurationSheet::contentOf(
+                                                      ConfigurationFile::openedPanelName(*m_configuration),
+                                                      m_request.file, m_fileCodes, m_configuration->designations)));
     case Command::Find:
-        // Every port the system lists, where none was named.
-        if (m_request.ports.isEmpty())
-            for (const SerialPortDescription &port : availableSerialPorts())
-                m_request.ports << port.device;
-        return runOnPorts();
+        return runFind();
     }
 }
 
@@ -104,9 +105,11 @@ bool CliProgram::recordCanBeKept()
     if (m_request.log.isEmpty())
         return true;
     const bool writes = m_request.command == Command::Write || m_request.command == Command::Station;
-    const QString name = m_record ? ConfigurationFile::openedPanelName(*m_record) : m_request.panelName;
-    m_keeper = std::make_unique<RecordKeeper>(m_request, m_fileBytes, name,
-                                              writes ? std::optional(m_fileCodes) : std::nullopt);
+    m_keeper = std::make_unique<RecordKeeper>(
+        m_request.log,
+        RecordKeeper::Run{recordedCommandName(m_request.command), m_request.file, m_fileBytes,
+                          m_configuration ? ConfigurationFile::openedPanelName(*m_configuration) : m_request.panelName,
+                          writes ? std::optional(m_fileCodes) : std::nullopt});
     const QString problem = m_keeper->problemAppending();
     if (problem.isEmpty())
         return true;
@@ -117,7 +120,8 @@ bool CliProgram::recordCanBeKept()
 
 void CliProgram::runStation()
 {
-    m_station = std::make_unique<StationProgram>(m_request, *m_record, m_keeper.get(), m_line);
+    m_station = std::make_unique<StationProgram>(
+        m_request, Station::Setup{m_request.ports, *m_configuration, m_request.count, m_keeper.get(), m_line});
     connect(m_station.get(), &StationProgram::finished, this,
             [this](int status) { finish(m_stoppedBy ? 128 + m_stoppedBy : status); });
     if (m_stoppedBy)
@@ -146,15 +150,17 @@ void CliProgram::stop(int signalNumber)
         m_stoppedBy = signalNumber;
     if (m_station)
         m_station->stop();
-    else if (m_jobs)
-        m_jobs->interrupt();
+    else if (m_finder)
+        m_finder->stop();
+    else if (m_engine)
+        m_engine->stop();
     else
         finish(128 + signalNumber);
 }
 
 int CliProgram::showPorts()
 {
-    show(portsText(availableSerialPorts(), m_request.json));
+    show(portsText(m_portLister(), m_request.json));
     return kSucceeded;
 }
 
@@ -163,18 +169,18 @@ int CliProgram::showFile()
     if (!loadFile())
         return kUsage;
     // The codes as the file holds them, not as an open would select them.
-    show(showText(*m_record, m_record->codes, m_request.json));
+    show(showText(*m_configuration, m_configuration->codes, m_request.json));
     return kSucceeded;
 }
 
 bool CliProgram::loadFile()
 {
     const ConfigurationFile::Loaded loaded = ConfigurationFile::load(m_request.file);
-    if (!loaded.record) {
+    if (!loaded.configuration) {
         complain(QStringLiteral("kdr-panel: %1: could not read: %2").arg(m_request.file, loaded.problem));
         return false;
     }
-    m_record = loaded.record;
+    m_configuration = loaded.configuration;
     m_fileBytes = loaded.bytes;
     if (m_request.command == Command::Show)
         return true;
@@ -182,7 +188,7 @@ bool CliProgram::loadFile()
     // lists, and the codes collected from them.
     WorkingState state;
     HeadlessPanelView view(state);
-    ConfigurationFile::apply(*m_record, state, view);
+    ConfigurationFile::apply(*m_configuration, state, view);
     if (const auto incomplete = collectCodesForWriting(state, view)) {
         complain(
             QStringLiteral("kdr-panel: %1: SW%2 has a module but no channel").arg(m_request.file).arg(*incomplete + 1));
@@ -208,7 +214,7 @@ void CliProgram::concludeRead(PanelSession &session, PortReport &report) const
     const QString name = readingPanelName();
     view.setPanelNameText(name);
     collectCodesForWriting(state, view);
-    const auto line = Kdc::format(ConfigurationFile::recordOf(state, view));
+    const auto line = Kdc::format(ConfigurationFile::configurationOf(state, view));
     const QString problem = name.isEmpty() ? QStringLiteral("no panel name (use --name)")
                             : !line        ? QStringLiteral("the panel name holds a character the file cannot store")
                                            : ConfigurationFile::save(m_request.output, *line);
@@ -225,34 +231,51 @@ QString CliProgram::readingPanelName() const
     return m_request.panelName;
 }
 
-void CliProgram::runOnPorts()
+void CliProgram::runFind()
 {
-    std::optional<KdcRecord> written;
-    if (m_request.command == Command::Write)
-        written = m_record;
-    PanelJobs::Prepare prepare = [written, line = m_line](PanelSession &session) {
+    // Every port the system lists, where none was named.
+    QStringList ports = m_request.ports;
+    if (ports.isEmpty())
+        for (const SerialPortDescription &port : m_portLister())
+            ports << port.device;
+    m_finder = std::make_unique<PanelFinder>(ports, [line = m_line](PanelSession &session) {
         if (line)
             session.port().useInProcessLine(line);
-        if (written)
-            ConfigurationFile::apply(*written, session.state(), session.headlessView());
-    };
-    PanelJobs::Conclude conclude = [this](PanelSession &session, PortReport &report) { concludeRead(session, report); };
-    const PanelJobs::Operation operation = m_request.command == Command::Write  ? PanelJobs::Operation::Write
-                                           : m_request.command == Command::Find ? PanelJobs::Operation::Greet
-                                                                                : PanelJobs::Operation::Read;
-    m_jobs = std::make_unique<PanelJobs>(m_request.ports, operation, prepare, conclude);
-    connect(m_jobs.get(), &PanelJobs::finished, this, &CliProgram::portsEnded);
+    });
+    connect(m_finder.get(), &PanelFinder::finished, this, [this](const PanelFinder::Outcome &outcome) {
+        show(findText(outcome, m_request.json));
+        if (outcome.noPorts() && m_request.json)
+            complain(QStringLiteral("kdr-panel: ") + outcome.statusText(false));
+        finish(m_stoppedBy ? 128 + m_stoppedBy : findStatus(outcome));
+    });
     if (m_stoppedBy)
-        m_jobs->interrupt();
-    m_jobs->start();
+        m_finder->stop();
+    m_finder->start();
+}
+
+PortReport CliProgram::workOnPort(PortWorker &worker) const
+{
+    PanelSession &session = worker.session();
+    if (m_line)
+        session.port().useInProcessLine(m_line);
+    if (m_request.command == Command::Write)
+        ConfigurationFile::apply(*m_configuration, session.state(), session.headlessView());
+    PortReport report = runPanelWork(session, m_request.command == Command::Write ? PanelWork::Write : PanelWork::Read);
+    concludeRead(session, report);
+    return report;
+}
+
+void CliProgram::runOnPorts()
+{
+    m_engine = std::make_unique<PortEngine>(m_request.ports, [this](PortWorker &worker) { return workOnPort(worker); });
+    connect(m_engine.get(), &PortEngine::finished, this, &CliProgram::portsEnded);
+    if (m_stoppedBy)
+        m_engine->stop();
+    m_engine->start();
 }
 
 void CliProgram::portsEnded(const QList<PortReport> &reports)
 {
-    if (m_request.command == Command::Find) {
-        show(findText(reports, m_request.json));
-        return finish(m_stoppedBy ? 128 + m_stoppedBy : findStatus(reports));
-    }
     const Shown shown = m_request.command == Command::Write    ? Shown::Write
                         : m_request.command == Command::Verify ? Shown::Verify
                                                                : Shown::Read;
@@ -266,8 +289,9 @@ void CliProgram::portsEnded(const QList<PortReport> &reports)
             std::array<Code, kSwitchCount> read{};
             for (int i = 0; i < kSwitchCount; ++i)
                 read[i] = report.result.codesRead[i].value_or(kCodeNotAssigned);
-            status = std::max(status,
-                              makeSheet(m_request.sheet, sheetOfReading(read, readingPanelName(), m_request.output)));
+            status =
+                std::max(status, makeSheet(m_request.sheet,
+                                           ConfigurationSheet::contentOf(readingPanelName(), m_request.output, read)));
         }
         if (!m_keeper)
             continue;

@@ -2,19 +2,25 @@
 #pragma once
 
 #include "CliRequest.h"
-#include "operations/PanelJobs.h"
 
 #include "files/KdcFormat.h"
 #include "link/InProcessLine.h"
+#include "link/SerialPorts.h"
+#include "operations/PanelFinder.h"
+#include "operations/PortEngine.h"
 
 #include <QObject>
 
 #include <array>
+#include <functional>
 #include <memory>
+
+namespace kdr {
+class RecordKeeper;
+}
 
 namespace kdr::cli {
 
-class RecordKeeper;
 class StationProgram;
 
 // kdr-panel's work for one request: checks the file before any port is opened,
@@ -34,6 +40,8 @@ public:
     // Every port talks to the peer of this line instead (a panel simulated inside the
     // program); the line must outlive the program's work.
     void useInProcessLine(InProcessLine *line) { m_line = line; }
+    // Where the system's list of serial ports comes from (replaced by tests).
+    void setPortLister(std::function<QList<SerialPortDescription>()> lister) { m_portLister = std::move(lister); }
 
 private:
     int showPorts();
@@ -44,7 +52,11 @@ private:
     // --log: false, said, when the record cannot be written; found before a port opens.
     bool recordCanBeKept();
     void runStation();
+    void runFind();
     void runOnPorts();
+    // A port's work: the operation, then what the command makes of it (a verify's
+    // differences, the reading saved).
+    PortReport workOnPort(PortWorker &worker) const;
     void portsEnded(const QList<PortReport> &reports);
     void concludeRead(PanelSession &session, PortReport &report) const;
     // The name a reading is saved and drawn under: --name, else the file's base name.
@@ -53,13 +65,15 @@ private:
     void show(const QByteArray &text);
 
     CliRequest m_request;
-    std::optional<KdcRecord> m_record;
+    std::optional<KdcConfiguration> m_configuration;
     std::array<Code, kSwitchCount> m_fileCodes{}; // what a write sends, and a verify expects
     QByteArray m_fileBytes;
     std::unique_ptr<RecordKeeper> m_keeper;
-    std::unique_ptr<PanelJobs> m_jobs;
+    std::unique_ptr<PortEngine> m_engine;
+    std::unique_ptr<PanelFinder> m_finder;
     std::unique_ptr<StationProgram> m_station;
     InProcessLine *m_line = nullptr;
+    std::function<QList<SerialPortDescription>()> m_portLister = availableSerialPorts;
     int m_stoppedBy = 0;
     bool m_outputFailed = false;
 };

@@ -2,6 +2,7 @@
 #include "CliReport.h"
 
 #include "files/ConfigurationFile.h"
+#include "model/CodesJson.h"
 #include "link/SerialPorts.h"
 #include "model/StatusTexts.h"
 #include "model/SwitchCodes.h"
@@ -20,19 +21,6 @@ namespace kdr::cli {
 
 namespace {
 
-QByteArray jsonLine(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
-}
-
-QJsonArray codesJson(const OperationResult &result)
-{
-    QJsonArray codes;
-    for (const auto &code : result.codesRead)
-        codes << (code ? QJsonValue(int(*code)) : QJsonValue(QJsonValue::Null));
-    return codes;
-}
-
 QString switchName(int index)
 {
     return QStringLiteral("SW%1").arg(index + 1);
@@ -44,49 +32,11 @@ QString rowName(int index)
     return switchName(index).leftJustified(4);
 }
 
-// The reason a port could not be opened, as the status box gives it, for a message line.
-QString openProblem(PortOpenError error)
-{
-    const QString reason = portOpenReason(error).toLower();
-    return reason.isEmpty() ? QStringLiteral("the system refused it") : reason;
-}
-
 } // namespace
 
-QString statusOf(const PortReport &report, Shown what)
+QByteArray jsonLine(const QJsonObject &object)
 {
-    const OperationResult &result = report.result;
-    if (result.outcome == OperationOutcome::Interrupted)
-        return QStringLiteral("STOPPED");
-    if (what == Shown::Verify && result.succeeded())
-        return report.differences.isEmpty()
-                   ? QStringLiteral("THE SWITCH PANEL MATCHES THE FILE")
-                   : QStringLiteral("THE SWITCH PANEL DIFFERS FROM THE FILE AT %1 SWITCH%2")
-                         .arg(report.differences.size())
-                         .arg(report.differences.size() == 1 ? QString() : QStringLiteral("ES"));
-    return result.statusText;
-}
-
-int exitStatusOf(const PortReport &report)
-{
-    if (!report.problem.isEmpty())
-        return kOutputFailed;
-    switch (report.result.outcome) {
-    case OperationOutcome::Succeeded:
-        return report.differences.isEmpty() ? kSucceeded : kDiffers;
-    case OperationOutcome::PortNotOpened:
-        return kPortNotOpened;
-    case OperationOutcome::Incomplete:
-        return kUsage;
-    case OperationOutcome::NoResponse:
-        return kNoResponse;
-    case OperationOutcome::Busy:
-    case OperationOutcome::BadData:
-    case OperationOutcome::ConnectionLost:
-    case OperationOutcome::Interrupted:
-        break;
-    }
-    return kBadData;
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
 QString codeText(std::optional<Code> code)
@@ -121,7 +71,7 @@ QByteArray portsText(const QList<SerialPortDescription> &ports, bool json)
     return out;
 }
 
-QByteArray showText(const KdcRecord &record, const std::array<Code, kSwitchCount> &codes, bool json)
+QByteArray showText(const KdcConfiguration &record, const std::array<Code, kSwitchCount> &codes, bool json)
 {
     // The window and a write keep only what the name box holds.
     const QString opened = ConfigurationFile::openedPanelName(record);
@@ -166,7 +116,7 @@ QByteArray reportText(const QList<PortReport> &reports, Shown what, const std::a
             if (!report.problem.isEmpty())
                 object.insert(QStringLiteral("problem"), report.problem);
             if (what != Shown::Write)
-                object.insert(QStringLiteral("codes"), codesJson(result));
+                object.insert(QStringLiteral("codes"), codesJson(result.codesRead));
             if (what == Shown::Verify) {
                 QJsonArray differences;
                 for (int i : report.differences)
@@ -204,18 +154,16 @@ QByteArray reportText(const QList<PortReport> &reports, Shown what, const std::a
     return out;
 }
 
-QByteArray findText(const QList<PortReport> &reports, bool json)
+QByteArray findText(const PanelFinder::Outcome &outcome, bool json)
 {
+    const QList<PortReport> &reports = outcome.reports;
     QByteArray out;
-    QString found;
     qsizetype width = 0;
     for (const PortReport &report : reports)
         width = std::max(width, terminalSafePath(report.device).size());
     for (const PortReport &report : reports) {
         const OperationResult &result = report.result;
         const bool answered = result.succeeded();
-        if (answered && found.isEmpty())
-            found = report.device;
         const QString skipped =
             result.outcome == OperationOutcome::PortNotOpened ? openProblem(result.portError) : QString();
         if (json) {
@@ -231,52 +179,18 @@ QByteArray findText(const QList<PortReport> &reports, bool json)
         out += (terminalSafePath(report.device).leftJustified(width) + QStringLiteral("  ") + said + u'\n').toUtf8();
     }
     if (!json)
-        out += terminalSafePath(found.isEmpty() ? StatusTexts::noPanelAnswered(reports.size())
-                                                : StatusTexts::panelFoundOn(found))
-                   .toUtf8() +
-               '\n';
+        out += terminalSafePath(outcome.statusText(false)).toUtf8() + '\n';
     return out;
 }
 
-int findStatus(const QList<PortReport> &reports)
+int findStatus(const PanelFinder::Outcome &outcome)
 {
-    return std::any_of(reports.begin(), reports.end(), [](const PortReport &r) { return r.result.succeeded(); })
-               ? kSucceeded
-               : kNoResponse;
+    return outcome.noPorts() ? kPortNotOpened : outcome.found.isEmpty() ? kNoResponse : kSucceeded;
 }
 
 QString problemLine(const PortReport &report)
 {
-    const OperationResult &result = report.result;
-    QString problem = report.problem;
-    const QString where = result.failedSwitch >= 0 ? QStringLiteral(" at ") + switchName(result.failedSwitch)
-                                                   : QStringLiteral(" at address 10");
-    switch (result.outcome) {
-    case OperationOutcome::Succeeded:
-        if (problem.isEmpty() && !report.differences.isEmpty())
-            problem = QStringLiteral("differs from the file");
-        break;
-    case OperationOutcome::PortNotOpened:
-        problem = QStringLiteral("could not open: ") + openProblem(result.portError);
-        break;
-    case OperationOutcome::NoResponse:
-        problem = QStringLiteral("the panel did not answer");
-        break;
-    case OperationOutcome::BadData:
-        problem = QStringLiteral("bad switch panel data") + where;
-        break;
-    case OperationOutcome::ConnectionLost:
-        problem = QStringLiteral("the connection was lost") +
-                  (result.greeted ? where : QStringLiteral(" during the greeting, before SW1"));
-        break;
-    case OperationOutcome::Interrupted:
-        problem = QStringLiteral("stopped");
-        break;
-    case OperationOutcome::Incomplete:
-    case OperationOutcome::Busy:
-        problem = result.statusText.toLower();
-        break;
-    }
+    const QString problem = problemOf(report);
     return problem.isEmpty() ? QString() : QStringLiteral("kdr-panel: %1: %2").arg(report.device, problem);
 }
 

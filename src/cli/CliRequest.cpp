@@ -25,6 +25,20 @@ const std::map<QString, Command> kCommands{
 
 } // namespace
 
+QString recordedCommandName(Command command)
+{
+    switch (command) {
+    case Command::Station:
+        return QStringLiteral("station");
+    case Command::Write:
+        return QStringLiteral("write");
+    case Command::Verify:
+        return QStringLiteral("verify");
+    default:
+        return QStringLiteral("read");
+    }
+}
+
 const char *usage()
 {
 #ifdef Q_OS_WIN

@@ -33,6 +33,9 @@ struct CliRequest {
 
 const char *usage();
 
+// The command as the production record names it: "station", "write", "verify", "read".
+QString recordedCommandName(Command command);
+
 // The request, or, when the program is to end at once, its exit status: 0 after
 // --help or --version (printed), 2 after a mistake (said on standard error).
 std::optional<CliRequest> parseArguments(int argc, char *argv[], int &exitStatus);

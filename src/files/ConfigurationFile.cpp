@@ -135,8 +135,8 @@ Loaded load(const QString &path)
     if (read.bytes->size() > Kdc::kMaxFileSize)
         return {std::nullopt, kTooLarge, {}};
     QString problem;
-    auto record = Kdc::parse(*read.bytes, &problem);
-    return {std::move(record), problem, *read.bytes};
+    auto configuration = Kdc::parse(*read.bytes, &problem);
+    return {std::move(configuration), problem, *read.bytes};
 }
 
 QString problemSavingTo(const QString &path)
@@ -205,19 +205,19 @@ QString fileNameFor(const QString &panelName)
     return name + QStringLiteral(".kdc");
 }
 
-QString openedPanelName(const KdcRecord &record)
+QString openedPanelName(const KdcConfiguration &configuration)
 {
-    return record.panel.left(kPanelNameMaxLength);
+    return configuration.panel.left(kPanelNameMaxLength);
 }
 
-void apply(const KdcRecord &record, WorkingState &state, SwitchPanelView &view)
+void apply(const KdcConfiguration &configuration, WorkingState &state, SwitchPanelView &view)
 {
-    state.panel = openedPanelName(record);
+    state.panel = openedPanelName(configuration);
     for (int i = 0; i < kSwitchCount; ++i) {
-        state.sw[i].desig = record.designations[i];
-        state.sw[i].s = record.codes[i];
+        state.sw[i].desig = configuration.designations[i];
+        state.sw[i].s = configuration.codes[i];
     }
-    state.BL = record.closing;
+    state.BL = configuration.closing;
 
     view.setPanelNameText(state.panel);
     for (int i = 0; i < kSwitchCount; ++i) {
@@ -228,16 +228,16 @@ void apply(const KdcRecord &record, WorkingState &state, SwitchPanelView &view)
     }
 }
 
-KdcRecord recordOf(const WorkingState &state, const SwitchPanelView &view)
+KdcConfiguration configurationOf(const WorkingState &state, const SwitchPanelView &view)
 {
-    KdcRecord record;
-    record.panel = view.panelNameText();
+    KdcConfiguration configuration;
+    configuration.panel = view.panelNameText();
     for (int i = 0; i < kSwitchCount; ++i) {
-        record.designations[i] = view.designationText(i);
-        record.codes[i] = state.sw[i].w;
+        configuration.designations[i] = view.designationText(i);
+        configuration.codes[i] = state.sw[i].w;
     }
-    record.closing = state.BL;
-    return record;
+    configuration.closing = state.BL;
+    return configuration;
 }
 
 } // namespace kdr::ConfigurationFile

@@ -14,13 +14,13 @@
 namespace kdr {
 
 // Reading and writing configuration files on disk, and moving a configuration
-// between a file's record and the lists and boxes. Failures come back with their
+// between a file and the lists and boxes. Failures come back with their
 // reason in plain words, for a person to read.
 namespace ConfigurationFile {
 
 struct Loaded {
-    std::optional<KdcRecord> record;
-    QString problem;  // why there is no record
+    std::optional<KdcConfiguration> configuration;
+    QString problem;  // why there is none
     QByteArray bytes; // as read
 };
 
@@ -48,14 +48,14 @@ QString fileNameFor(const QString &panelName);
 
 // The panel name as an open puts it into the name box, which holds 12 characters:
 // what the window then shows and a save writes.
-QString openedPanelName(const KdcRecord &record);
+QString openedPanelName(const KdcConfiguration &configuration);
 
-// Puts a record into the lists and boxes the way opening a file does: name and
+// Puts a configuration into the lists and boxes the way opening a file does: name and
 // designations set and shown, each code decoded and selected.
-void apply(const KdcRecord &record, WorkingState &state, SwitchPanelView &view);
+void apply(const KdcConfiguration &configuration, WorkingState &state, SwitchPanelView &view);
 
-// The record a save writes: the boxes' texts and the codes `CollectSwitchCodes` left.
-KdcRecord recordOf(const WorkingState &state, const SwitchPanelView &view);
+// The configuration a save writes: the boxes' texts and the codes `CollectSwitchCodes` left.
+KdcConfiguration configurationOf(const WorkingState &state, const SwitchPanelView &view);
 
 } // namespace ConfigurationFile
 

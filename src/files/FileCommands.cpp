@@ -45,9 +45,10 @@ QString FileCommands::dialogFilter(const QString &filter)
     return description + QStringLiteral(" (") + pattern + QLatin1Char(')');
 }
 
-QString FileCommands::folderForDialogs() const
+QString FileCommands::pathForDialogs(const QString &name) const
 {
-    return m_lastFile.isEmpty() ? m_startFolder : QFileInfo(m_lastFile).absolutePath();
+    const QString folder = m_lastFile.isEmpty() ? m_startFolder : QFileInfo(m_lastFile).absolutePath();
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
 }
 
 bool FileCommands::codesComplete()
@@ -72,13 +73,12 @@ FileCommands::Done FileCommands::save()
         return {};
     }
 
-    const QString name = ConfigurationFile::fileNameFor(m_view.panelNameText());
-    const QString preset = folderForDialogs().isEmpty() ? name : QDir(folderForDialogs()).filePath(name);
-    const auto chosen = m_dialogs.saveFileName(kSaveTitle, dialogFilter(kFilter), preset);
+    const auto chosen = m_dialogs.saveFileName(kSaveTitle, dialogFilter(kFilter),
+                                               pathForDialogs(ConfigurationFile::fileNameFor(m_view.panelNameText())));
     if (!chosen || chosen->isEmpty())
         return {};
 
-    const auto line = Kdc::format(ConfigurationFile::recordOf(m_state, m_view));
+    const auto line = Kdc::format(ConfigurationFile::configurationOf(m_state, m_view));
     const QString problem = line ? ConfigurationFile::save(*chosen, *line)
                                  : QStringLiteral("a text holds a character the file cannot store");
     if (!problem.isEmpty()) {
@@ -104,13 +104,13 @@ FileCommands::Done FileCommands::openFile(const QString &path)
     m_status.hideStatus();
     // The whole file is read and checked before anything of it is applied.
     const ConfigurationFile::Loaded loaded = ConfigurationFile::load(path);
-    if (!loaded.record) {
+    if (!loaded.configuration) {
         m_dialogs.showMessage(QStringLiteral("Could not open \"%1\": %2.").arg(shown(path), loaded.problem));
         return {};
     }
-    ConfigurationFile::apply(*loaded.record, m_state, m_view);
+    ConfigurationFile::apply(*loaded.configuration, m_state, m_view);
     m_lastFile = path;
-    return {path, ConfigurationFile::openedPanelName(*loaded.record) != loaded.record->panel};
+    return {path, ConfigurationFile::openedPanelName(*loaded.configuration) != loaded.configuration->panel};
 }
 
 } // namespace kdr

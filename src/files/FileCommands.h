@@ -39,8 +39,9 @@ public:
     // status box red ("DATA MUST BE ENTERED …") and the switch marked, for an
     // incomplete one.
     bool codesComplete();
-    // Where a file dialog starts: the folder of the file used last, else the start folder.
-    QString folderForDialogs() const;
+    // Where a file dialog offers to save `name`: in the folder of the file used last,
+    // else in the start folder.
+    QString pathForDialogs(const QString &name) const;
     // Opens the file named, without a dialog, with the same checks and messages.
     Done openFile(const QString &path);
 

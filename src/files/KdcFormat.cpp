@@ -111,24 +111,24 @@ std::optional<qint64> wholeNumber(const QByteArray &field)
 
 } // namespace
 
-std::optional<QByteArray> format(const KdcRecord &record)
+std::optional<QByteArray> format(const KdcConfiguration &configuration)
 {
-    auto line = quoted(record.panel);
+    auto line = quoted(configuration.panel);
     if (!line)
         return std::nullopt;
     for (int i = 0; i < kSwitchCount; ++i) {
-        const auto designation = quoted(record.designations[i]);
+        const auto designation = quoted(configuration.designations[i]);
         if (!designation)
             return std::nullopt;
-        *line += ',' + *designation + ',' + QByteArray::number(record.codes[i]);
+        *line += ',' + *designation + ',' + QByteArray::number(configuration.codes[i]);
     }
-    *line += ',' + QByteArray::number(record.closing) + "\r\n";
+    *line += ',' + QByteArray::number(configuration.closing) + "\r\n";
     return line;
 }
 
-std::optional<KdcRecord> parse(const QByteArray &bytes, QString *problem)
+std::optional<KdcConfiguration> parse(const QByteArray &bytes, QString *problem)
 {
-    const auto refuse = [problem](const QString &why) -> std::optional<KdcRecord> {
+    const auto refuse = [problem](const QString &why) -> std::optional<KdcConfiguration> {
         if (problem)
             *problem = why;
         return std::nullopt;
@@ -151,7 +151,7 @@ std::optional<KdcRecord> parse(const QByteArray &bytes, QString *problem)
         if (!next)
             return wrongFieldCount(n);
         fields[n] = std::move(*next);
-        // The whole record stands on one line: a line end before its last field
+        // The whole configuration stands on one line: a line end before its last field
         // means this is some other text, whose lines would be taken for fields.
         if (n < kFieldCount - 1 && reader.endedLine())
             return wrongFieldCount(n + 1);
@@ -170,10 +170,10 @@ std::optional<KdcRecord> parse(const QByteArray &bytes, QString *problem)
     if (!reader.onlyBlanksLeft())
         return refuse(QStringLiteral("not a configuration file: more text follows the record's line"));
 
-    KdcRecord record;
-    record.panel = Windows1252::decode(fields[0]);
+    KdcConfiguration configuration;
+    configuration.panel = Windows1252::decode(fields[0]);
     for (int i = 0; i < kSwitchCount; ++i) {
-        record.designations[i] = Windows1252::decode(fields[1 + 2 * i]);
+        configuration.designations[i] = Windows1252::decode(fields[1 + 2 * i]);
         const int n = 2 + 2 * i;
         const auto code = wholeNumber(fields[n]);
         if (!code)
@@ -186,7 +186,7 @@ std::optional<KdcRecord> parse(const QByteArray &bytes, QString *problem)
                               .arg(i + 1)
                               .arg(QString::fromLatin1(fields[n]))
                               .arg(kCodeNotAssigned));
-        record.codes[i] = Code(*code);
+        configuration.codes[i] = Code(*code);
     }
     const auto closing = wholeNumber(fields[kFieldCount - 1]);
     if (!closing)
@@ -195,8 +195,8 @@ std::optional<KdcRecord> parse(const QByteArray &bytes, QString *problem)
     if (*closing < std::numeric_limits<Code>::min() || *closing > std::numeric_limits<Code>::max())
         return refuse(
             QStringLiteral("not a configuration file: the number in field %1 is out of range").arg(kFieldCount));
-    record.closing = Code(*closing);
-    return record;
+    configuration.closing = Code(*closing);
+    return configuration;
 }
 
 bool isStorable(const QString &text)

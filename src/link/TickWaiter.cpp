@@ -86,6 +86,26 @@ bool TickWaiter::pumpEventsUntil(Done done)
     return !interrupted();
 }
 
+bool TickWaiter::Pause(std::chrono::milliseconds duration)
+{
+    // A coarse timer: an idle station wakes only when it must.
+    bool due = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::CoarseTimer);
+    connect(&timer, &QTimer::timeout, this, [this, &due] {
+        due = true;
+        wake();
+    });
+    timer.start(std::max(duration, std::chrono::milliseconds(0)));
+    QCoreApplication::sendPostedEvents();
+    while (!due && !m_interrupted) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents();
+    }
+    return !m_interrupted;
+}
+
 bool TickWaiter::WaitOneTick()
 {
     // Only the tick ends this wait, so its last two milliseconds are waited out on the

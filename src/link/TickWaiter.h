@@ -49,9 +49,15 @@ public:
         m_restOfTick.stop();
     }
 
-    // Safe from any thread: wakes the waiting thread, whose wait then ends.
+    // Safe from any thread: wakes the waiting thread, whose wait then ends, and so
+    // does every later one.
     void interrupt();
+    // Interrupted, or the port has lost its cable.
     bool interrupted() const;
+    bool stopped() const { return m_interrupted; }
+    // Keeps the thread's events running for `duration`, sleeping in between; false,
+    // and at once, when interrupted. Nothing of the port counts.
+    bool Pause(std::chrono::milliseconds duration);
 
 private:
     // Below this, a timer for the rest of an early tick would itself come too late.

@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <atomic>
 
 namespace kdr {
@@ -47,7 +48,7 @@ void traceWire(const QString &device, WireDirection direction, const QByteArray 
                                   QString::fromLatin1(bytes.toHex(' ')));
     qCDebug(lcWire).noquote() << line;
     if (memory)
-        memory->add(QStringLiteral("%1: %2").arg(QLatin1String(lcWire().categoryName()), line));
+        memory->add(device, QStringLiteral("%1: %2").arg(QLatin1String(lcWire().categoryName()), line));
 }
 
 void keepWireTraceIn(WireTraceMemory *memory)
@@ -72,19 +73,36 @@ void traceOperationEnds(const QString &device, const QString &outcome)
         memory->end(device, outcome);
 }
 
-void WireTraceMemory::begin(const QString &device, const QString &what)
+void traceCommandBegins(const QString &what)
 {
-    const std::lock_guard lock(m_mutex);
-    m_operations.push_back({what, device, QDateTime::currentDateTime(), {}, {}, {}, 0, false});
+    if (WireTraceMemory *memory = kept)
+        memory->beginCommand(what);
+}
+
+void traceCommandEnds(const QString &outcome)
+{
+    if (WireTraceMemory *memory = kept)
+        memory->endCommand(outcome);
+}
+
+void WireTraceMemory::keepRoom()
+{
     while (m_operations.size() > size_t(kOperations))
         m_operations.pop_front();
 }
 
-void WireTraceMemory::end(const QString &device, const QString &outcome)
+void WireTraceMemory::beginCommand(const QString &what)
+{
+    const std::lock_guard lock(m_mutex);
+    m_operations.push_back({what, QDateTime::currentDateTime(), {}, {}, {}, 0, false, true});
+    keepRoom();
+}
+
+void WireTraceMemory::endCommand(const QString &outcome)
 {
     const std::lock_guard lock(m_mutex);
     for (auto operation = m_operations.rbegin(); operation != m_operations.rend(); ++operation) {
-        if (operation->device == device && !operation->ended.isValid()) {
+        if (operation->command && !operation->ended.isValid()) {
             operation->ended = QDateTime::currentDateTime();
             operation->outcome = outcome;
             return;
@@ -92,18 +110,56 @@ void WireTraceMemory::end(const QString &device, const QString &outcome)
     }
 }
 
-void WireTraceMemory::add(const QString &line)
+void WireTraceMemory::begin(const QString &device, const QString &what)
 {
     const std::lock_guard lock(m_mutex);
-    if (m_operations.empty())
-        return;
-    Operation &last = m_operations.back();
-    if (last.bytes + line.size() > kOperationBytes) {
-        last.cut = true;
+    const auto command = std::find_if(m_operations.rbegin(), m_operations.rend(), [](const Operation &operation) {
+        return operation.command && !operation.ended.isValid();
+    });
+    if (command != m_operations.rend()) {
+        command->ports.append({device, {}, false, {}});
         return;
     }
-    last.lines << line;
-    last.bytes += line.size();
+    m_operations.push_back({what, QDateTime::currentDateTime(), {}, {}, {{device, {}, false, {}}}, 0, false, false});
+    keepRoom();
+}
+
+std::pair<WireTraceMemory::Operation *, WireTraceMemory::PortPart *> WireTraceMemory::running(const QString &device)
+{
+    for (auto operation = m_operations.rbegin(); operation != m_operations.rend(); ++operation)
+        for (PortPart &part : operation->ports)
+            if (part.device == device && !part.ended)
+                return {&*operation, &part};
+    return {nullptr, nullptr};
+}
+
+void WireTraceMemory::end(const QString &device, const QString &outcome)
+{
+    const std::lock_guard lock(m_mutex);
+    const auto [operation, part] = running(device);
+    if (!part)
+        return;
+    part->ended = true;
+    part->outcome = outcome;
+    if (!operation->command) {
+        operation->ended = QDateTime::currentDateTime();
+        operation->outcome = outcome;
+    }
+}
+
+void WireTraceMemory::add(const QString &device, const QString &line)
+{
+    const std::lock_guard lock(m_mutex);
+    const auto [operation, part] = running(device);
+    if (!part)
+        return;
+    const qsizetype bytes = line.toUtf8().size() + 1; // and its line end
+    if (operation->bytes + bytes > kOperationBytes) {
+        operation->cut = true;
+        return;
+    }
+    part->lines << line;
+    operation->bytes += bytes;
 }
 
 QList<WireTraceMemory::Operation> WireTraceMemory::operations() const

@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <mutex>
+#include <utility>
 
 namespace kdr {
 
@@ -23,31 +24,49 @@ enum class WireDirection { Sent, Received, Dropped };
 void traceWire(const QString &device, WireDirection direction, const QByteArray &bytes);
 
 // The wire trace kept in memory, for a program without a terminal to trace to (the
-// window): the last twenty panel operations, each with what it was, its port, when it
-// began and ended, how it ended, and its trace lines as --trace shows them (at most
-// 64 KiB of them an operation). Safe from any thread.
+// window): the last twenty operations, each with what it was, when it began and
+// ended, how it ended, and for each port it used, how that port's part ended and its
+// trace lines as --trace shows them (at most 64 KiB of UTF-8 an operation). A
+// command over several ports at once (finding the panel) is one operation, with a
+// part for each port. Safe from any thread.
 class WireTraceMemory {
 public:
     static constexpr int kOperations = 20;
     static constexpr qsizetype kOperationBytes = qsizetype(64) * 1024;
 
+    struct PortPart {
+        QString device;
+        QString outcome;
+        bool ended = false;
+        QStringList lines;
+    };
     struct Operation {
         QString what;
-        QString device;
         QDateTime began;
         QDateTime ended;
         QString outcome;
-        QStringList lines;
+        QList<PortPart> ports;
         qsizetype bytes = 0;
-        bool cut = false; // lines were left out, past the bound
+        bool cut = false;     // lines were left out, past the bound
+        bool command = false; // a command over several ports
     };
     QList<Operation> operations() const;
 
+    // A command over several ports begins: until it ends, each port's operation is a
+    // part of it.
+    void beginCommand(const QString &what);
+    void endCommand(const QString &outcome);
+    // A port's operation: an operation of its own, or its part of the command running.
     void begin(const QString &device, const QString &what);
     void end(const QString &device, const QString &outcome);
-    void add(const QString &line);
+    // Filed under the port's operation that runs; a line of no operation is dropped.
+    void add(const QString &device, const QString &line);
 
 private:
+    // The newest operation with a running part at the port (under the lock).
+    std::pair<Operation *, PortPart *> running(const QString &device);
+    void keepRoom();
+
     mutable std::mutex m_mutex;
     std::deque<Operation> m_operations;
 };
@@ -59,5 +78,8 @@ void forgetWireTraceIn(WireTraceMemory *memory);
 // Where a panel operation begins and ends, for the memory.
 void traceOperationBegins(const QString &device, const QString &what);
 void traceOperationEnds(const QString &device, const QString &outcome);
+// Where a command over several ports begins and ends.
+void traceCommandBegins(const QString &what);
+void traceCommandEnds(const QString &outcome);
 
 } // namespace kdr

@@ -41,6 +41,8 @@ inline QString panelFoundOn(const QString &device)
 {
     return QStringLiteral("SWITCH PANEL FOUND ON %1").arg(device);
 }
+// The system lists no serial port to search.
+inline const QString kNoSerialPorts = QStringLiteral("NO SERIAL PORTS");
 inline QString noPanelAnswered(qsizetype ports)
 {
     return QStringLiteral("NO SWITCH PANEL ANSWERED ON %1 %2")

@@ -12,9 +12,9 @@
 #include "model/StatusTexts.h"
 
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 
 #include <algorithm>
-#include <QScopedValueRollback>
 
 namespace kdr {
 
@@ -56,9 +56,31 @@ PanelOperations::PanelOperations(WorkingState &state, PanelPort &port, TickWaite
 {
 }
 
+bool PanelOperations::opened(OperationResult &result)
+{
+    if (m_waiter.stopped()) {
+        result.outcome = OperationOutcome::Interrupted;
+        return false;
+    }
+    result.portError = m_port.open(kPanelLineSettings);
+    if (result.portError == PortOpenError::None)
+        return true;
+    result.outcome = OperationOutcome::PortNotOpened;
+    return false;
+}
+
+void PanelOperations::progress(int done, int steps) const
+{
+    if (m_progress)
+        m_progress(done, steps);
+}
+
 bool PanelOperations::openPort(OperationResult &result)
 {
-    result.portError = m_port.open(kPanelLineSettings);
+    if (opened(result))
+        return true;
+    if (result.outcome == OperationOutcome::Interrupted)
+        return fail(result, OperationOutcome::Interrupted, kBadData), false;
     if (result.portError == PortOpenError::None)
         return true;
     fail(result, OperationOutcome::PortNotOpened,
@@ -125,7 +147,8 @@ bool PanelOperations::pauseAfterReply(OperationResult &result, StepKind kind, in
     return false;
 }
 
-OperationResult PanelOperations::run(const QString &startText, const std::function<void()> &beforeOpening,
+OperationResult PanelOperations::run(const QString &what, const QString &startText,
+                                     const std::function<void()> &beforeOpening,
                                      const std::function<OperationResult &(OperationResult &)> &withPortOpen)
 {
     if (m_busy)
@@ -139,8 +162,7 @@ OperationResult PanelOperations::run(const QString &startText, const std::functi
     beforeOpening();
 
     // What happens on the wire is kept for the service desk, operation by operation.
-    traceOperationBegins(m_port.device(),
-                         startText == kStartingRead ? QStringLiteral("READ") : QStringLiteral("WRITE"));
+    traceOperationBegins(m_port.device(), what);
     const auto traced = qScopeGuard([&] { traceOperationEnds(m_port.device(), result.statusText); });
     if (!openPort(result))
         return result;
@@ -181,11 +203,8 @@ OperationResult PanelOperations::greetPanel(int attempts)
         traceOperationEnds(m_port.device(),
                            result.greeted ? QStringLiteral("THE PANEL ANSWERED") : QStringLiteral("NO ANSWER"));
     });
-    result.portError = m_port.open(kPanelLineSettings);
-    if (result.portError != PortOpenError::None) {
-        result.outcome = OperationOutcome::PortNotOpened;
+    if (!opened(result))
         return result;
-    }
     const auto closer = qScopeGuard([this] {
         m_port.close();
         m_waiter.stop();
@@ -199,7 +218,7 @@ OperationResult PanelOperations::greetPanel(int attempts)
 OperationResult PanelOperations::readPanel()
 {
     return run(
-        kStartingRead, [this] { m_view.setPanelNameText(QString()); },
+        QStringLiteral("READ"), kStartingRead, [this] { m_view.setPanelNameText(QString()); },
         [this](OperationResult &result) -> OperationResult & { return readSwitches(result); });
 }
 
@@ -207,6 +226,8 @@ OperationResult &PanelOperations::readSwitches(OperationResult &result)
 {
     if (!greeted(result))
         return result;
+    constexpr int kSteps = 1 + kSwitchCount;
+    progress(1, kSteps);
     // A reading is shown only after the pause that follows it: whatever comes in that
     // pause tells whether the reply was whole when it was taken.
     for (int i = 0; i < kSwitchCount; ++i) {
@@ -231,6 +252,7 @@ OperationResult &PanelOperations::readSwitches(OperationResult &result)
         // Out of range: the switch shows what was read, and the read stops at once.
         if (m_state.error_flag == 1)
             return failAt(result, i, OperationOutcome::BadData);
+        progress(2 + i, kSteps);
     }
     return succeed(result, kReadSuccessful);
 }
@@ -246,7 +268,7 @@ OperationResult PanelOperations::writePanel()
 {
     std::optional<int> incomplete;
     return run(
-        kStartingWrite, [&] { incomplete = collectCodesForWriting(m_state, m_view); },
+        QStringLiteral("WRITE"), kStartingWrite, [&] { incomplete = collectCodesForWriting(m_state, m_view); },
         [&](OperationResult &result) -> OperationResult & { return writeSwitches(result, incomplete); });
 }
 
@@ -260,6 +282,8 @@ OperationResult &PanelOperations::writeSwitches(OperationResult &result, std::op
     }
     if (!greeted(result))
         return result;
+    constexpr int kSteps = 2 + kClosingAddress;
+    progress(1, kSteps);
     for (int address = 0; address <= kClosingAddress; ++address) {
         m_state.address_l = Code(address);
         m_state.data_l = address < kSwitchCount ? m_state.sw[address].w : m_state.BL;
@@ -277,6 +301,7 @@ OperationResult &PanelOperations::writeSwitches(OperationResult &result, std::op
                 return failAt(result, address + 1 < kSwitchCount ? address + 1 : -1, OperationOutcome::ConnectionLost);
             return result;
         }
+        progress(2 + address, kSteps);
     }
     return succeed(result, kProgrammed);
 }

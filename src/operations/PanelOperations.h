@@ -39,6 +39,9 @@ public:
     OperationResult greetPanel(int attempts);
 
     bool busy() const { return m_busy; }
+    // Told after each step: the greeting is the first, then each switch (a write's
+    // closing value last).
+    void setProgress(std::function<void(int done, int steps)> progress) { m_progress = std::move(progress); }
 
 private:
     bool openPort(OperationResult &result);
@@ -60,8 +63,13 @@ private:
     // the start text, and shown; what must come before the port opens; the port
     // opened (else the operation ends there). Then the operation's own steps, after
     // which the port is closed and the timer stopped on every path.
-    OperationResult run(const QString &startText, const std::function<void()> &beforeOpening,
+    // `what` names the operation in the wire trace's memory.
+    OperationResult run(const QString &what, const QString &startText, const std::function<void()> &beforeOpening,
                         const std::function<OperationResult &(OperationResult &)> &withPortOpen);
+    // Opens the port for an operation, unless the session was stopped before it began:
+    // then nothing is opened or sent. False, with `result` saying why, when it is not open.
+    bool opened(OperationResult &result);
+    void progress(int done, int steps) const;
     // The greeting and the pause after it; false when the operation ends here.
     bool greeted(OperationResult &result);
     OperationResult &readSwitches(OperationResult &result);
@@ -74,6 +82,7 @@ private:
     SwitchPanelView &m_view;
     StatusBox &m_status;
     bool m_busy = false;
+    std::function<void(int, int)> m_progress;
 };
 
 } // namespace kdr

@@ -52,6 +52,21 @@ bool PanelSession::busy() const
     return m_operations->busy();
 }
 
+bool PanelSession::stopped() const
+{
+    return m_waiter->stopped();
+}
+
+bool PanelSession::pause(std::chrono::milliseconds duration)
+{
+    return m_waiter->Pause(duration);
+}
+
+void PanelSession::setProgress(std::function<void(int, int)> progress)
+{
+    m_operations->setProgress(std::move(progress));
+}
+
 QString PanelSession::device() const
 {
     return m_port->device();

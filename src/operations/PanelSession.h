@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 namespace kdr {
@@ -41,14 +43,22 @@ public:
     OperationResult writePanel();
     // The handshake alone, up to `attempts` times; see PanelOperations::greetPanel.
     OperationResult greetPanel(int attempts);
+    // An operation of this session is running (a second one would be refused).
     bool busy() const;
 
     // The port the next operation opens.
     QString device() const;
     void setDevice(const QString &device);
 
-    // Ends the running operation's wait at once; nothing more is sent.
+    // Ends the running operation's wait at once; nothing more is sent, and no later
+    // operation opens the port. Safe from any thread.
     void interrupt();
+    bool stopped() const;
+    // Lets the thread's events run for `duration`, or until interrupted (false).
+    bool pause(std::chrono::milliseconds duration);
+    // Called after each step an operation takes (the greeting, then each switch): how
+    // many of how many are done.
+    void setProgress(std::function<void(int done, int steps)> progress);
 
     WorkingState &state() { return m_state; }
     PanelPort &port() { return *m_port; }

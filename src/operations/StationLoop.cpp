@@ -2,6 +2,7 @@
 #include "StationLoop.h"
 
 #include "PanelSession.h"
+#include "PortReport.h"
 
 #include <QElapsedTimer>
 
@@ -10,64 +11,74 @@ namespace kdr {
 StationLoop::StationLoop(PanelSession &session, StationObserver &observer, int count)
     : m_session(session), m_observer(observer), m_count(count)
 {
-    m_timer.setInterval(kGreetingInterval);
-    // Waking once a second is all an idle port costs.
-    m_timer.setTimerType(Qt::CoarseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &StationLoop::greet);
 }
 
-void StationLoop::start()
+QString StationLoop::run()
 {
-    m_timer.start();
-    greet();
-}
-
-void StationLoop::stop()
-{
-    m_stopping = true;
-    m_session.interrupt();
-    // Waiting between greetings, the loop hears of it at once.
-    QMetaObject::invokeMethod(this, "greet", Qt::QueuedConnection);
-}
-
-void StationLoop::greet()
-{
-    if (m_state == State::Ended)
-        return;
-    if (m_stopping)
-        return end();
-    // One "A": a panel that is there answers it, an empty cable costs one tick.
-    const bool answered = m_session.greetPanel(1).succeeded();
-    if (m_stopping)
-        return end();
-    if (m_state == State::Removing) {
-        m_unanswered = answered ? 0 : m_unanswered + 1;
-        if (m_unanswered >= kUnansweredWhenGone)
-            m_state = State::Waiting;
-        return;
+    m_session.setProgress([this](int done, int steps) { show({StationState::Programming, {}, done, steps}); });
+    show({});
+    QElapsedTimer sinceGreeting;
+    while (!m_session.stopped()) {
+        sinceGreeting.start();
+        // One "A": a panel that is there answers it, an empty cable costs one tick.
+        const OperationResult greeting = m_session.greetPanel(1);
+        if (m_session.stopped())
+            break;
+        const bool answered = greeting.succeeded();
+        if (greeting.outcome == OperationOutcome::PortNotOpened)
+            show({StationState::PortProblem, openProblem(greeting.portError), 0, 0});
+        else if (m_shown.kind == StationState::PortProblem)
+            show({});
+        if (m_phase == Phase::Removing) {
+            m_unanswered = answered ? 0 : m_unanswered + 1;
+            if (m_unanswered >= kUnansweredWhenGone) {
+                m_phase = Phase::Waiting;
+                show({});
+            }
+        } else if (answered) {
+            if (!program())
+                return m_why;
+            sinceGreeting.start();
+        }
+        const auto waited = std::chrono::milliseconds(sinceGreeting.elapsed());
+        if (!m_session.pause(kGreetingInterval - waited))
+            break;
     }
-    if (answered)
-        program();
+    return {};
 }
 
-void StationLoop::program()
+bool StationLoop::program()
 {
-    if (const QString why = m_observer.beforePanel(m_session.device()); !why.isEmpty())
-        return end(why);
-    m_timer.stop();
+    const int number = nextNumber();
+    if (m_session.stopped())
+        return false;
+    if (m_why = m_observer.beforePanel(number); !m_why.isEmpty())
+        return false;
     QElapsedTimer clock;
     clock.start();
-    StationPanel panel{m_session.device(), nextNumber(), m_session.writePanel(), 0};
+    StationPanel panel{m_session.device(), number, m_session.writePanel(), 0};
     panel.seconds = double(clock.nsecsElapsed()) / 1e9;
-    if (const QString why = m_observer.panelEnded(panel); !why.isEmpty())
-        return end(why);
+    if (m_why = m_observer.panelEnded(panel); !m_why.isEmpty())
+        return false;
     if (panel.result.succeeded() && ++m_programmed == m_count)
-        return end();
-    if (m_stopping)
-        return end();
-    m_state = State::Removing;
+        return false;
+    if (m_session.stopped())
+        return false;
+    const PortReport report{panel.port, panel.result, panel.seconds, {}, {}};
+    show(panel.result.succeeded() ? StationState{StationState::Programmed, {}, 0, 0}
+                                  : StationState{StationState::Failed, problemOf(report), 0, 0});
+    m_phase = Phase::Removing;
     m_unanswered = 0;
-    m_timer.start();
+    return true;
+}
+
+void StationLoop::show(const StationState &state)
+{
+    if (m_anyShown && state == m_shown)
+        return;
+    m_anyShown = true;
+    m_shown = state;
+    m_observer.stateChanged(state);
 }
 
 int StationLoop::nextNumber()
@@ -78,15 +89,6 @@ int StationLoop::nextNumber()
         m_numberToday = 0;
     }
     return ++m_numberToday;
-}
-
-void StationLoop::end(const QString &why)
-{
-    if (m_state == State::Ended)
-        return;
-    m_state = State::Ended;
-    m_timer.stop();
-    m_observer.loopEnded(m_session.device(), why);
 }
 
 } // namespace kdr

@@ -4,11 +4,8 @@
 #include "OperationResult.h"
 
 #include <QDate>
-#include <QObject>
 #include <QString>
-#include <QTimer>
 
-#include <atomic>
 #include <chrono>
 
 namespace kdr {
@@ -23,18 +20,35 @@ struct StationPanel {
     double seconds = 0;
 };
 
-// What a station loop asks and tells, called in its own thread.
+// What a station's port is doing, as whoever shows it needs to know.
+struct StationState {
+    enum Kind {
+        Waiting,     // for a panel
+        PortProblem, // the port cannot be opened (`reason`); tried again each second
+        Programming, // `done` of `steps` steps
+        Programmed,  // waiting for the panel to go
+        Failed,      // `reason`; waiting for the panel to go
+    };
+    Kind kind = Waiting;
+    QString reason;
+    int done = 0;
+    int steps = 0;
+
+    bool operator==(const StationState &) const = default;
+};
+
+// What a station loop asks and tells, in its port's thread.
 class StationObserver {
 public:
     virtual ~StationObserver() = default;
-    // Before a panel that answered is programmed: empty to go on, else why the
-    // station must stop (the record cannot be written).
-    virtual QString beforePanel(const QString &port) = 0;
+    // Before a panel that answered is programmed, before anything is sent that changes
+    // it: empty to go on, else why the station must stop (its record cannot be written).
+    virtual QString beforePanel(int number) = 0;
     // After it: empty to go on, else why the station must stop. Returns only once the
     // panel's outcome is kept (in the record), before the station turns to the next.
     virtual QString panelEnded(const StationPanel &panel) = 0;
-    // The loop has ended: stopped, its count reached, or for `why`.
-    virtual void loopEnded(const QString &port, const QString &why) = 0;
+    // Only when the state changes (progress counts as a change).
+    virtual void stateChanged(const StationState &state) = 0;
 };
 
 // The production line at one port, for as long as it runs: it waits for a panel
@@ -42,10 +56,12 @@ public:
 // as a write does, and then waits until the panel has gone (two handshakes in a row
 // unanswered, or the adapter gone) before it waits for the next. A panel is never
 // programmed twice without being disconnected in between, and one that failed is
-// not tried again until then. An adapter that went away is taken up again when it
-// comes back under its name. Runs in the thread its session lives in.
-class StationLoop : public QObject {
-    Q_OBJECT
+// not tried again until then. An adapter that went away, or a port that could not be
+// opened, is tried again each second under its name.
+//
+// Runs in its session's thread, to its end: the session stopped (from any thread,
+// PanelSession::interrupt()), its count reached, or the observer's word.
+class StationLoop {
 public:
     static constexpr std::chrono::milliseconds kGreetingInterval{1000};
     static constexpr int kUnansweredWhenGone = 2;
@@ -54,29 +70,28 @@ public:
     // before the loop ends (0: no end).
     StationLoop(PanelSession &session, StationObserver &observer, int count);
 
-    // In the session's thread.
-    void start();
-    // From any thread: the loop ends at the next frame; nothing more is sent.
-    void stop();
+    // Empty when it was stopped or reached its count, else why it ended.
+    QString run();
 
 private:
-    enum class State { Waiting, Removing, Ended };
+    enum class Phase { Waiting, Removing };
 
-    Q_INVOKABLE void greet();
-    void program();
-    void end(const QString &why = {});
+    // False when the loop ends here (`m_why` then says why, if anything does).
+    bool program();
+    void show(const StationState &state);
     int nextNumber();
 
     PanelSession &m_session;
     StationObserver &m_observer;
     const int m_count;
-    QTimer m_timer{this};
-    State m_state = State::Waiting;
+    Phase m_phase = Phase::Waiting;
+    StationState m_shown;
+    bool m_anyShown = false;
     int m_unanswered = 0;
     int m_programmed = 0;
     QDate m_day;
     int m_numberToday = 0;
-    std::atomic<bool> m_stopping = false;
+    QString m_why;
 };
 
 } // namespace kdr

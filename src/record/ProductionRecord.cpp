@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProductionRecord.h"
 
+#include "model/CodesJson.h"
+
 #ifdef Q_OS_UNIX
 #include <pwd.h>
 #include <unistd.h>
@@ -14,30 +16,6 @@
 namespace kdr::Record {
 
 namespace {
-
-QJsonArray codesJson(const std::array<std::optional<Code>, kSwitchCount> &codes)
-{
-    QJsonArray array;
-    for (const auto &code : codes)
-        array << (code ? QJsonValue(int(*code)) : QJsonValue(QJsonValue::Null));
-    return array;
-}
-
-bool readCodes(const QJsonValue &value, std::array<std::optional<Code>, kSwitchCount> &codes)
-{
-    const QJsonArray array = value.toArray();
-    if (array.size() != kSwitchCount)
-        return false;
-    for (int i = 0; i < kSwitchCount; ++i) {
-        if (array[i].isNull())
-            codes[i].reset();
-        else if (array[i].isDouble())
-            codes[i] = Code(array[i].toInt());
-        else
-            return false;
-    }
-    return true;
-}
 
 // The keys every entry has, in the order a reader sees them.
 const QString kTime = QStringLiteral("time");
@@ -107,9 +85,12 @@ std::optional<RecordEntry> parse(const QByteArray &line)
     entry.file = o.value(QStringLiteral("file")).toString();
     entry.fileSha256 = o.value(QStringLiteral("fileSha256")).toString();
     entry.panelName = o.value(QStringLiteral("panelName")).toString();
-    if (!readCodes(o.value(QStringLiteral("codesSent")), entry.codesSent) ||
-        !readCodes(o.value(QStringLiteral("codesReadBack")), entry.codesReadBack))
+    const auto sent = codesFromJson(o.value(QStringLiteral("codesSent")));
+    const auto readBack = codesFromJson(o.value(QStringLiteral("codesReadBack")));
+    if (!sent || !readBack)
         return std::nullopt;
+    entry.codesSent = *sent;
+    entry.codesReadBack = *readBack;
     entry.status = o.value(QStringLiteral("status")).toString();
     entry.exitStatus = o.value(kExitStatus).toInt();
     entry.seconds = o.value(QStringLiteral("seconds")).toDouble();

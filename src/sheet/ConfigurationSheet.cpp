@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ConfigurationSheet.h"
 
+#include "files/ConfigurationFile.h"
+
 #include "art/PanelFace.h"
 #include "model/SwitchDecoding.h"
 #include "model/SystemErrorText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <QSaveFile>
 
@@ -177,8 +180,24 @@ void paint(QPagedPaintDevice &device, const SheetContent &content)
     page.line({width * 0.6 + 52, signatureLine}, {width - kMargin, signatureLine});
 }
 
-QString save(const QString &path, const SheetContent &content, const QPageSize &paper)
+SheetContent contentOf(const QString &panelName, const QString &file, const std::array<Code, kSwitchCount> &codes,
+                       const std::array<QString, kSwitchCount> &designations)
 {
+    SheetContent content;
+    content.panelName = panelName;
+    content.fileName = file.isEmpty() ? QString() : QFileInfo(file).fileName();
+    content.made = QDateTime::currentDateTime();
+    content.version = QStringLiteral(KDR_VERSION);
+    content.codes = codes;
+    content.designations = designations;
+    return content;
+}
+
+QString save(const QString &path, const SheetContent &content)
+{
+    if (const QString problem = ConfigurationFile::problemSavingTo(path); !problem.isEmpty())
+        return problem;
+    const QPageSize paper = paperFor(QLocale::system());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return plainSystemError(file.errorString());

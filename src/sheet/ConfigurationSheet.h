@@ -27,6 +27,11 @@ struct SheetContent {
 
 namespace ConfigurationSheet {
 
+// What a sheet shows of a configuration, made now by this version of the tool; the
+// file's name without its folder, or none.
+SheetContent contentOf(const QString &panelName, const QString &file, const std::array<Code, kSwitchCount> &codes,
+                       const std::array<QString, kSwitchCount> &designations = {});
+
 // The paper of the user's country: Letter in the United States and Canada, A4
 // elsewhere.
 QPageSize paperFor(const QLocale &locale);
@@ -38,9 +43,10 @@ QPageSize paperFor(const QLocale &locale);
 // text, searchable and sharp at any size. `device` must be open for painting.
 void paint(QPagedPaintDevice &device, const SheetContent &content);
 
-// The sheet as a PDF file on that paper, replacing an earlier one in one step; empty
-// on success, else why not, in plain words.
-QString save(const QString &path, const SheetContent &content, const QPageSize &paper);
+// The sheet as a PDF file on the paper of the user's country, replacing an earlier one
+// in one step; refused before anything is written where a configuration file could
+// not be saved either. Empty on success, else why not, in plain words.
+QString save(const QString &path, const SheetContent &content);
 
 } // namespace ConfigurationSheet
 

@@ -19,14 +19,14 @@ namespace kdr {
 
 namespace {
 
-QWidget *makePicture(const ControlSpec &, QWidget *parent, WindowControls &)
+QWidget *makePicture(const ControlRow &, QWidget *parent, WindowControls &)
 {
     auto *picture = new PanelPicture(parent);
     picture->setAccessibleName(QStringLiteral("PICTURE OF THE SWITCH PANEL"));
     return picture;
 }
 
-QWidget *makeCaption(const ControlSpec &entry, QWidget *parent, WindowControls &made)
+QWidget *makeCaption(const ControlRow &entry, QWidget *parent, WindowControls &made)
 {
     SwitchGroup &group = made.switches.at(entry.switchIndex);
     group.caption = new QLabel(entry.text, parent);
@@ -34,7 +34,7 @@ QWidget *makeCaption(const ControlSpec &entry, QWidget *parent, WindowControls &
     return group.caption;
 }
 
-QLabel *makeWrappingLabel(const ControlSpec &entry, QWidget *parent, WindowControls &made)
+QLabel *makeWrappingLabel(const ControlRow &entry, QWidget *parent, WindowControls &made)
 {
     auto *label = new QLabel(entry.text, parent);
     label->setWordWrap(true);
@@ -43,12 +43,12 @@ QLabel *makeWrappingLabel(const ControlSpec &entry, QWidget *parent, WindowContr
     return label;
 }
 
-QWidget *makeLabel(const ControlSpec &entry, QWidget *parent, WindowControls &made)
+QWidget *makeLabel(const ControlRow &entry, QWidget *parent, WindowControls &made)
 {
     return makeWrappingLabel(entry, parent, made);
 }
 
-QWidget *makeTitle(const ControlSpec &entry, QWidget *parent, WindowControls &made)
+QWidget *makeTitle(const ControlRow &entry, QWidget *parent, WindowControls &made)
 {
     QLabel *title = makeWrappingLabel(entry, parent, made);
     title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -58,7 +58,7 @@ QWidget *makeTitle(const ControlSpec &entry, QWidget *parent, WindowControls &ma
     return title;
 }
 
-QWidget *makeHeading(const ControlSpec &entry, QWidget *parent, WindowControls &made)
+QWidget *makeHeading(const ControlRow &entry, QWidget *parent, WindowControls &made)
 {
     QLabel *heading = makeWrappingLabel(entry, parent, made);
     heading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -67,13 +67,13 @@ QWidget *makeHeading(const ControlSpec &entry, QWidget *parent, WindowControls &
     return heading;
 }
 
-QWidget *makeLine(const ControlSpec &entry, QWidget *parent, WindowControls &)
+QWidget *makeLine(const ControlRow &entry, QWidget *parent, WindowControls &)
 {
     const QRect r = entry.pixelRect();
     return new CalloutLine(r.topLeft(), QPoint(r.left() + r.width(), r.top()), parent);
 }
 
-QWidget *makeShape(const ControlSpec &, QWidget *parent, WindowControls &)
+QWidget *makeShape(const ControlRow &, QWidget *parent, WindowControls &)
 {
     return new MarkerShape(parent);
 }
@@ -90,24 +90,24 @@ SelectionList *makeList(QWidget *parent, const Entries &entries)
     return list;
 }
 
-QWidget *makeModuleList(const ControlSpec &entry, QWidget *parent, WindowControls &made)
+QWidget *makeModuleList(const ControlRow &entry, QWidget *parent, WindowControls &made)
 {
     return made.switches.at(entry.switchIndex).moduleList = makeList(parent, kModuleList);
 }
 
-QWidget *makeChannelList(const ControlSpec &entry, QWidget *parent, WindowControls &made)
+QWidget *makeChannelList(const ControlRow &entry, QWidget *parent, WindowControls &made)
 {
     return made.switches.at(entry.switchIndex).channelList = makeList(parent, kChannelList);
 }
 
-QWidget *makeDesignationBox(const ControlSpec &entry, QWidget *parent, WindowControls &made)
+QWidget *makeDesignationBox(const ControlRow &entry, QWidget *parent, WindowControls &made)
 {
     auto *box = new DesignationBox(entry.text, parent);
     box->setNamingToolTip(entry.toolTip);
     return made.switches.at(entry.switchIndex).designation = box;
 }
 
-QWidget *makeNameBox(const ControlSpec &, QWidget *parent, WindowControls &made)
+QWidget *makeNameBox(const ControlRow &, QWidget *parent, WindowControls &made)
 {
     auto *box = new QLineEdit(parent);
     box->setMaxLength(kPanelNameMaxLength);
@@ -115,12 +115,12 @@ QWidget *makeNameBox(const ControlSpec &, QWidget *parent, WindowControls &made)
     return made.panelName = box;
 }
 
-QWidget *makePortChooser(const ControlSpec &, QWidget *parent, WindowControls &made)
+QWidget *makePortChooser(const ControlRow &, QWidget *parent, WindowControls &made)
 {
     return made.portChooser = new PortChooser(parent);
 }
 
-QWidget *makeStatusBox(const ControlSpec &, QWidget *parent, WindowControls &made)
+QWidget *makeStatusBox(const ControlRow &, QWidget *parent, WindowControls &made)
 {
     // There from the start, for assistive tools too, and shown when an operation reports.
     auto *box = new StatusTextBox(parent);
@@ -128,7 +128,7 @@ QWidget *makeStatusBox(const ControlSpec &, QWidget *parent, WindowControls &mad
     return made.statusBox = box;
 }
 
-QWidget *makeButton(const ControlSpec &entry, QWidget *parent, WindowControls &made)
+QWidget *makeButton(const ControlRow &entry, QWidget *parent, WindowControls &made)
 {
     auto *button = new WrappingButton(entry.text, parent);
     button->setAutoDefault(false);

@@ -41,7 +41,7 @@ enum class ToolTipUse {
 // Everything the window does differently for a kind of control.
 struct ControlKindTraits {
     // Makes the control (unplaced, unstyled) and records it in `made`.
-    QWidget *(*make)(const ControlSpec &entry, QWidget *parent, WindowControls &made);
+    QWidget *(*make)(const ControlRow &entry, QWidget *parent, WindowControls &made);
     // Made once the list of fonts is loaded: it lays out text in a font as it is made.
     bool laysOutTextWhenMade = false;
     // Places itself from its own end points rather than the table's rectangle.

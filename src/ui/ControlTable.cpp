@@ -31,12 +31,12 @@ constexpr std::array<SwitchGroupRow, kSwitchCount> kSwitchGroups{{
 }};
 // clang-format on
 
-std::vector<ControlSpec> buildTable()
+std::vector<ControlRow> buildTable()
 {
     using K = ControlKind;
     using F = FontRole;
     const QRect face = PanelLayout::face();
-    std::vector<ControlSpec> table{
+    std::vector<ControlRow> table{
         {u"Image1"_s, K::Picture, face.x(), face.y(), face.width(), face.height(), {}, {}, F::WindowDefault, kNoTab},
     };
 
@@ -168,9 +168,9 @@ std::vector<ControlSpec> buildTable()
 
 } // namespace
 
-const std::vector<ControlSpec> &controlTable()
+const std::vector<ControlRow> &controlTable()
 {
-    static const std::vector<ControlSpec> table = buildTable();
+    static const std::vector<ControlRow> table = buildTable();
     return table;
 }
 

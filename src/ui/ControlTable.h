@@ -57,7 +57,7 @@ enum class Command {
     SaveFile,
 };
 
-struct ControlSpec {
+struct ControlRow {
     QString name;
     ControlKind kind;
     int left, top, width, height; // twips
@@ -73,6 +73,6 @@ struct ControlSpec {
 };
 
 // Every control in drawing order: the first is drawn lowest.
-const std::vector<ControlSpec> &controlTable();
+const std::vector<ControlRow> &controlTable();
 
 } // namespace kdr

@@ -2,17 +2,21 @@
 #include "MainWindow.h"
 
 #include "AccessibleInterfaces.h"
+#include "ControlBuilder.h"
 #include "DesignationBox.h"
 #include "PanelArt.h"
 #include "PortChooser.h"
 #include "Preferences.h"
 #include "QtFileDialogs.h"
+#include "AboutBox.h"
+#include "PanelSearch.h"
 #include "ScreenFit.h"
-#include "ServiceKit.h"
-#include "ServiceMenu.h"
 #include "SelectionList.h"
+#include "ServiceMenu.h"
+#include "SheetExport.h"
 #include "StatusTextBox.h"
 #include "WindowFonts.h"
+#include "WindowWireTrace.h"
 
 #include "files/FileCommands.h"
 #include "files/FileDialogs.h"
@@ -43,7 +47,8 @@ const QColor kWindowBackground(212, 208, 200);
 
 } // namespace
 
-MainWindow::MainWindow(const QString &serialDevice, QWidget *parent) : QWidget(parent)
+MainWindow::MainWindow(const QString &serialDevice, QWidget *parent)
+    : QWidget(parent), m_dialogs(std::make_unique<QtFileDialogs>(this))
 {
     installAccessibleInterfaces();
     setObjectName(QStringLiteral("Form1"));
@@ -60,10 +65,38 @@ MainWindow::MainWindow(const QString &serialDevice, QWidget *parent) : QWidget(p
         device = PanelPort::defaultDevice();
     m_session = std::make_unique<PanelSession>(device, *this, *m_controls.statusBox);
     m_controls.portChooser->showChosen(device);
-    setFileDialogs(std::make_unique<QtFileDialogs>(this));
-    m_menu = new ServiceMenu(
-        *this, {[this] { runService(&ServiceKit::saveSheet); }, [this] { runService(&ServiceKit::saveTrace); },
-                [this] { runService(&ServiceKit::findPanel); }, [this] { runService(&ServiceKit::showAbout); }});
+    m_files = std::make_unique<FileCommands>(state(), *this, *m_controls.statusBox, m_dialogs);
+    m_files->setStartFolder(Preferences::fileFolder());
+    buildServices();
+}
+
+void MainWindow::buildServices()
+{
+    PortChooser *chooser = m_controls.portChooser;
+    m_trace = std::make_unique<WindowWireTrace>(
+        WindowWireTrace::Window{*m_files, m_dialogs, [this] { return m_session->device(); }});
+    m_sheet = std::make_unique<SheetExport>(
+        SheetExport::Window{state(), *this, *m_files, m_dialogs, [this] { return windowFilePath(); }});
+    m_search = std::make_unique<PanelSearch>(PanelSearch::Window{*m_controls.statusBox, m_activity,
+                                                                 [chooser] { return chooser->ports(); },
+                                                                 [this, chooser](const QString &device) {
+                                                                     chooser->showChosen(device);
+                                                                     choosePort(device);
+                                                                 }});
+    m_menu = new ServiceMenu(*this, {[this] { runService([this] { m_sheet->save(); }); },
+                                     [this] { runService([this] { m_trace->save(); }); }, [this] { findPanel(); },
+                                     [this] { runService([this] { AboutBox(this).exec(); }); }});
+    connect(&m_activity, &WindowActivity::busyChanged, m_menu, [this](bool busy) { m_menu->setAvailable(!busy); });
+    connect(chooser, &PortChooser::findRequested, this, &MainWindow::findPanel);
+}
+
+void MainWindow::findPanel()
+{
+    if (operationRunning())
+        return;
+    showFailedSwitch(-1);
+    // It runs on after this returns, with the window busy until it ends.
+    m_search->start();
 }
 
 void MainWindow::setTitleSuffix(const QString &suffix)
@@ -145,35 +178,16 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MainWindow::setFileDialogs(std::unique_ptr<FileDialogs> dialogs)
 {
-    m_dialogs = std::move(dialogs);
-    m_files = std::make_unique<FileCommands>(state(), *this, *m_controls.statusBox, *m_dialogs);
-    m_files->setStartFolder(Preferences::fileFolder());
-    PortChooser *chooser = m_controls.portChooser;
-    m_kit = std::make_unique<ServiceKit>(ServiceKit::Window{
-        this, state(), *this, *m_controls.statusBox, *m_dialogs, *m_files, [this] { return m_session->device(); },
-        [this] { return windowFilePath(); }, [chooser] { return chooser->ports(); },
-        [this, chooser](const QString &device) {
-            chooser->showChosen(device);
-            choosePort(device);
-        }});
-    connect(m_kit.get(), &ServiceKit::searchEnded, this, [this] { setBusy(false); });
+    m_dialogs.swap(std::move(dialogs));
 }
 
-void MainWindow::runService(void (ServiceKit::*command)())
+void MainWindow::runService(const std::function<void()> &command)
 {
-    if (operationRunning())
+    const auto claim = m_activity.claim();
+    if (!claim)
         return;
     showFailedSwitch(-1);
-    // A search runs on after this returns, and ends with searchEnded.
-    setBusy(true);
-    (m_kit.get()->*command)();
-    if (!m_kit->searching())
-        setBusy(false);
-}
-
-void MainWindow::setBusy(bool busy)
-{
-    m_menu->setAvailable(!busy);
+    command();
 }
 
 bool MainWindow::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
@@ -192,78 +206,9 @@ WorkingState &MainWindow::state()
     return m_session->state();
 }
 
-void MainWindow::placeControl(const ControlSpec &entry, QWidget *widget)
-{
-    const ControlKindTraits &kind = traitsOf(entry.kind);
-    widget->setObjectName(entry.name);
-    if (!kind.placesItself)
-        widget->setGeometry(entry.pixelRect());
-    widget->setFont(windowFont(entry.font));
-    if (kind.heightFollowsText)
-        widget->resize(widget->width(), widget->heightForWidth(widget->width()));
-    // What a screen reader calls a list or a box is what its tool tip says it is; a
-    // button is called by its caption, with the tool tip as its description.
-    if (!entry.toolTip.isEmpty()) {
-        switch (kind.toolTip) {
-        case ToolTipUse::NameAndToolTip:
-            widget->setToolTip(entry.toolTip);
-            widget->setAccessibleName(entry.toolTip);
-            break;
-        case ToolTipUse::DescribesCaption:
-            widget->setToolTip(entry.toolTip);
-            break;
-        case ToolTipUse::MadeWithIt:
-            break;
-        }
-    }
-    if (entry.tab == kNoTab)
-        widget->setFocusPolicy(Qt::NoFocus);
-    else
-        m_focusOrder[entry.tab] = widget;
-    widget->raise();
-}
-
 void MainWindow::buildControls()
 {
-    FontListLoader fonts;
-    const std::vector<ControlSpec> &table = controlTable();
-    std::vector<QWidget *> made(table.size(), nullptr);
-    const auto make = [&](size_t row) { made[row] = traitsOf(table[row].kind).make(table[row], this, m_controls); };
-    for (size_t row = 0; row < table.size(); ++row)
-        if (!traitsOf(table[row].kind).laysOutTextWhenMade)
-            make(row);
-
-    fonts.waitUntilLoaded();
-    setFont(windowFont(FontRole::WindowDefault));
-    // The program's one window: its dialogs, message boxes and tool tips use its plain
-    // face too. (A text box also lays out its first text in the application's font
-    // before it takes its own: with the platform's default, a face is loaded that
-    // nothing shows.)
-    QApplication::setFont(windowFont(FontRole::SansNormal));
-    // Placed in the table's order, which is also the order they are stacked in.
-    for (size_t row = 0; row < table.size(); ++row) {
-        if (!made[row])
-            make(row);
-        placeControl(table[row], made[row]);
-    }
-    // A screen reader names the boxes with a caption over them as a sighted user reads
-    // them; their tool tips stay their descriptions.
-    for (const auto &[caption, named] : m_controls.namingCaptions) {
-        const QString &name = named;
-        const auto row =
-            std::find_if(table.begin(), table.end(), [&name](const ControlSpec &e) { return e.name == name; });
-        QWidget *box = made.at(size_t(row - table.begin()));
-        caption->setBuddy(box);
-        box->setAccessibleName(caption->text());
-    }
-
-    QWidget *previous = nullptr;
-    for (const auto &[tab, widget] : m_focusOrder) {
-        if (previous)
-            QWidget::setTabOrder(previous, widget);
-        previous = widget;
-    }
-
+    m_controls = buildWindowControls(*this);
     for (int i = 0; i < kSwitchCount; ++i)
         m_controls.switches[i].connectHandlers([this, i] { moduleListSelected(state(), *this, i); },
                                                [this, i] { channelListSelected(state(), *this, i); },
@@ -272,7 +217,6 @@ void MainWindow::buildControls()
     m_controls.portChooser->installEventFilter(this);
     m_controls.portChooser->lineEdit()->installEventFilter(this);
     connect(m_controls.portChooser, &PortChooser::portChosen, this, &MainWindow::choosePort);
-    connect(m_controls.portChooser, &PortChooser::findRequested, this, [this] { runService(&ServiceKit::findPanel); });
     for (const auto &[command, button] : m_controls.commandButtons)
         connect(button, &QPushButton::clicked, this, [this, command = command] { runCommand(command); });
 }
@@ -307,6 +251,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     // An operation waiting for the panel ends at once and closes the port itself.
     m_session->interrupt();
+    m_search->stop();
     QWidget::closeEvent(event);
 }
 
@@ -314,7 +259,7 @@ bool MainWindow::unsavedEditsHandled(FileDialogs::LosingEdits before)
 {
     if (!isWindowModified())
         return true;
-    switch (m_dialogs->askSaveChanges(before)) {
+    switch (m_dialogs.askSaveChanges(before)) {
     case FileDialogs::CloseAnswer::Save:
         showFailedSwitch(-1);
         WRITE_FILE_Click();
@@ -329,26 +274,21 @@ bool MainWindow::unsavedEditsHandled(FileDialogs::LosingEdits before)
 
 bool MainWindow::operationRunning() const
 {
-    return m_session->busy() || (m_kit && m_kit->searching());
+    return m_activity.busy();
 }
 
 void MainWindow::runCommand(Command command)
 {
-    // A click that arrives while a panel operation waits must not start a second
-    // command inside the first.
-    if (operationRunning())
-        return;
     static const std::map<Command, void (MainWindow::*)()> handlers{
         {Command::ReadPanel, &MainWindow::READ_CONFIG_Click},
         {Command::WritePanel, &MainWindow::WRITE_CONFIG_Click},
         {Command::OpenFile, &MainWindow::READ_FILE_Click},
         {Command::SaveFile, &MainWindow::WRITE_FILE_Click},
     };
-    showFailedSwitch(-1);
-    setBusy(true);
+    // A click that arrives while a panel operation waits must not start a second
+    // command inside the first.
     if (const auto handler = handlers.find(command); handler != handlers.end())
-        (this->*handler->second)();
-    setBusy(false);
+        runService([this, run = handler->second] { (this->*run)(); });
 }
 
 void MainWindow::READ_CONFIG_Click()

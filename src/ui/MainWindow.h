@@ -8,18 +8,23 @@
 #include "model/WorkingState.h"
 #include "ControlFactories.h"
 #include "StatusTextBox.h"
+#include "SwappableDialogs.h"
+#include "WindowActivity.h"
 
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 
 namespace kdr {
 
+class PanelSearch;
 class PanelSession;
-class ServiceKit;
 class ServiceMenu;
+class SheetExport;
+class WindowWireTrace;
 
 // The one window (objectName `Form1`): the panel picture with the ten switch
 // groups over it, the four command buttons, the panel name box and the status box.
@@ -47,9 +52,6 @@ public:
     void openFile(const QString &path);
     // Text added to the end of the window's title (the simulated-panel program's mark).
     void setTitleSuffix(const QString &suffix);
-    // The service commands (sheet, wire trace, finding the panel, about) and their menus.
-    ServiceKit &serviceKit() { return *m_kit; }
-    ServiceMenu &serviceMenu() { return *m_menu; }
 
     int modulePosition(int switchIndex) const override;
     int channelPosition(int switchIndex) const override;
@@ -74,11 +76,12 @@ private:
     // The controls are made in two rounds: those that need no font while the list of
     // fonts loads, then the rest.
     void buildControls();
-    void placeControl(const ControlSpec &entry, QWidget *widget);
+    // The service commands (sheet, wire trace, finding the panel, about) and their menus.
+    void buildServices();
+    // A command of the window, run only while it runs no other.
     void runCommand(Command command);
-    // A command of the service menu, when no panel operation runs.
-    void runService(void (ServiceKit::*command)());
-    void setBusy(bool busy);
+    void runService(const std::function<void()> &command);
+    void findPanel();
     void READ_CONFIG_Click();
     void WRITE_CONFIG_Click();
     void READ_FILE_Click();
@@ -92,13 +95,15 @@ private:
     // save they asked for did not happen.
     bool unsavedEditsHandled(FileDialogs::LosingEdits before);
 
+    WindowActivity m_activity; // before everything that may hold a claim of it
     std::unique_ptr<PanelSession> m_session;
-    std::unique_ptr<FileDialogs> m_dialogs;
+    SwappableDialogs m_dialogs;
     std::unique_ptr<FileCommands> m_files;
-    std::unique_ptr<ServiceKit> m_kit;
+    std::unique_ptr<WindowWireTrace> m_trace;
+    std::unique_ptr<SheetExport> m_sheet;
+    std::unique_ptr<PanelSearch> m_search;
     ServiceMenu *m_menu = nullptr;
     WindowControls m_controls;
-    std::map<int, QWidget *> m_focusOrder;
     bool m_portFixed = false;
     QString m_titleSuffix;
     bool m_initialFocusGiven = false;

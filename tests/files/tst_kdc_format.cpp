@@ -45,7 +45,7 @@ private slots:
 
 void TestKdcFormat::writesTheExampleLine()
 {
-    KdcRecord record;
+    KdcConfiguration record;
     record.panel = QStringLiteral("COACH");
     record.designations.fill(QStringLiteral("DESIGNATION "));
     record.codes.fill(160);
@@ -62,7 +62,7 @@ void TestKdcFormat::writesTheExampleLine()
 void TestKdcFormat::everyCodeRoundTrips()
 {
     for (int first = 0; first <= 160; first += kSwitchCount) {
-        KdcRecord record;
+        KdcConfiguration record;
         record.panel = QStringLiteral("RIG %1").arg(first);
         for (int i = 0; i < kSwitchCount; ++i) {
             record.codes[i] = Code(std::min(first + i, 160));
@@ -233,7 +233,7 @@ void TestKdcFormat::storableText()
     QVERIFY(Kdc::isStorable(QStringLiteral("PORCH, LEFT \u20AC \u00E9")));
     QVERIFY(!Kdc::isStorable(QStringLiteral("12\" TV")));
     QVERIFY(!Kdc::isStorable(QStringLiteral("\u2713 OK")));
-    KdcRecord record;
+    KdcConfiguration record;
     record.designations[3] = QStringLiteral("\u2713");
     QVERIFY(!Kdc::format(record).has_value());
 }

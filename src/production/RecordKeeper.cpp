@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "RecordKeeper.h"
+
+#include "link/SerialPorts.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+
+namespace kdr {
+
+namespace {
+
+QString sha256Of(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+// The adapter behind a port, where the system reports it (a link under
+// /dev/serial/by-id names the same device as its target).
+SerialPortDescription adapterOf(const QString &port)
+{
+    const QString target = QFileInfo(port).canonicalFilePath();
+    for (const SerialPortDescription &known : availableSerialPorts())
+        if (known.device == port || (!target.isEmpty() && QFileInfo(known.device).canonicalFilePath() == target))
+            return known;
+    return {};
+}
+
+} // namespace
+
+RecordKeeper::RecordKeeper(const QString &path, Run run) : m_file(path), m_run(std::move(run))
+{
+    if (!m_run.file.isEmpty())
+        m_sha256 = sha256Of(m_run.fileBytes);
+}
+
+void RecordKeeper::setSavedFile(const QString &file, const QByteArray &bytes)
+{
+    m_run.file = file;
+    m_sha256 = sha256Of(bytes);
+}
+
+QString RecordKeeper::append(const PortReport &report, const QString &status, int exitStatus)
+{
+    RecordEntry entry = Record::stamped(m_run.command, report.device);
+    const SerialPortDescription adapter = adapterOf(report.device);
+    entry.adapterMaker = adapter.manufacturer;
+    entry.adapterSerial = adapter.serialNumber;
+    entry.file = m_run.file;
+    entry.fileSha256 = m_sha256;
+    entry.panelName = m_run.panelName;
+    if (m_run.codesSent)
+        for (int i = 0; i < kSwitchCount; ++i)
+            entry.codesSent[i] = (*m_run.codesSent)[i];
+    entry.codesReadBack = report.result.codesRead;
+    entry.status = status;
+    entry.exitStatus = exitStatus;
+    entry.seconds = report.seconds;
+    return m_file.append(entry);
+}
+
+} // namespace kdr

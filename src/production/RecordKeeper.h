@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "model/SwitchCodes.h"
+#include "operations/PortReport.h"
+#include "record/RecordFile.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace kdr {
+
+// What each panel operation leaves in a production record: the entries of one run of
+// a command (a station, a write on several ports, a verify, a read). Safe to use from
+// the ports' threads.
+class RecordKeeper {
+public:
+    // What every entry of the run shares.
+    struct Run {
+        QString command;      // "station", "write", "verify" or "read"
+        QString file;         // the configuration file, as named, or empty
+        QByteArray fileBytes; // its bytes, for their SHA-256
+        QString panelName;
+        std::optional<std::array<Code, kSwitchCount>> codesSent; // a write's
+    };
+
+    RecordKeeper(const QString &path, Run run);
+
+    QString path() const { return m_file.path(); }
+    // Why an entry could not be written now, or nothing (see RecordFile).
+    QString problemAppending() const { return m_file.problemAppending(); }
+    // The port's operation, as shown; empty once it is on the disk, else why not.
+    QString append(const PortReport &report, const QString &status, int exitStatus);
+
+    // read --output: the file saved, where it was.
+    void setSavedFile(const QString &file, const QByteArray &bytes);
+
+private:
+    RecordFile m_file;
+    Run m_run;
+    QString m_sha256;
+};
+
+} // namespace kdr
