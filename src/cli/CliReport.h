@@ -18,6 +18,9 @@
 
 namespace kdr::cli {
 
+// kdr-panel ends with a port's status, or with one of its own.
+using namespace kdr::Exit;
+
 // An object as one line of JSON Lines.
 QByteArray jsonLine(const QJsonObject &object);
 

@@ -3,7 +3,7 @@
 
 #include "ConsoleText.h"
 
-#include "operations/PortReport.h"
+#include "CliReport.h"
 #include "record/RecordFile.h"
 #include "record/RecordListing.h"
 

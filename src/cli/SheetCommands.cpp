@@ -3,7 +3,7 @@
 
 #include "ConsoleText.h"
 
-#include "operations/PortReport.h"
+#include "CliReport.h"
 
 namespace kdr::cli {
 

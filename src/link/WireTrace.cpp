@@ -51,6 +51,11 @@ void traceWire(const QString &device, WireDirection direction, const QByteArray 
         memory->add(device, QStringLiteral("%1: %2").arg(QLatin1String(lcWire().categoryName()), line));
 }
 
+bool wireTraced()
+{
+    return lcWire().isDebugEnabled() || kept != nullptr;
+}
+
 void keepWireTraceIn(WireTraceMemory *memory)
 {
     kept = memory;

@@ -22,6 +22,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcWire)
 enum class WireDirection { Sent, Received, Dropped };
 
 void traceWire(const QString &device, WireDirection direction, const QByteArray &bytes);
+// Whether anything is traced: to the log, or to a memory.
+bool wireTraced();
 
 // The wire trace kept in memory, for a program without a terminal to trace to (the
 // window): the last twenty operations, each with what it was, when it began and

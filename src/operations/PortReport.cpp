@@ -5,6 +5,8 @@
 
 namespace kdr {
 
+using namespace Exit;
+
 int exitStatusOf(const PortReport &report)
 {
     if (!report.problem.isEmpty())

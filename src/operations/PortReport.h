@@ -19,7 +19,8 @@ struct PortReport {
 
 // A port's outcome as a number, in rising severity: kdr-panel's exit status (with
 // several ports the highest counts) and the production record's `exitStatus`.
-enum ExitStatus : int {
+namespace Exit {
+enum Status : int {
     kSucceeded = 0,
     kDiffers = 1,
     kUsage = 2, // also a file that cannot be read or is not valid
@@ -28,6 +29,7 @@ enum ExitStatus : int {
     kBadData = 5,      // also a failed read-back or a lost connection
     kOutputFailed = 6, // standard output, the reading's file or the record could not be written
 };
+} // namespace Exit
 
 int exitStatusOf(const PortReport &report);
 

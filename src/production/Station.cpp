@@ -43,7 +43,7 @@ public:
         }
         m_worker.tell([station = &m_station, panel, exitStatus, status] {
             Tally &tally = station->m_tallies[panel.port];
-            (exitStatus == kSucceeded ? tally.programmed : tally.failed)++;
+            (exitStatus == Exit::kSucceeded ? tally.programmed : tally.failed)++;
             station->m_status = std::max(station->m_status, exitStatus);
             emit station->panelEnded(panel, exitStatus, status);
         });
@@ -113,7 +113,7 @@ void Station::portEnded(const PortReport &report)
     if (report.problem.isEmpty())
         return;
     // The record failed: no port programs another panel.
-    m_status = std::max(m_status, int(kOutputFailed));
+    m_status = std::max(m_status, int(Exit::kOutputFailed));
     emit stoppedFor(report.device, report.problem);
     stop();
 }

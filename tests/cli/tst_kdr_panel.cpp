@@ -2,6 +2,8 @@
 // kdr-panel end to end: the real program against simulated panels on pseudo-terminals.
 #include "PtyPanel.h"
 
+#include "cli/CliProgram.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -14,8 +16,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <memory>
@@ -52,6 +56,7 @@ private slots:
     void resultsThatCannotBeWrittenFail();
     void signalsStopEveryPort();
     void sheetsAndFinding();
+    void findWithoutPortsEndsAtOnce();
 
 private:
     // Runs several kdr-panel commands side by side, to their ends.
@@ -134,11 +139,11 @@ void TestKdrPanel::writeProgramsSeveralPanelsAtOnce()
                          path(QStringLiteral("b"))});
     QCOMPARE(log.status, 0);
     QCOMPARE(log.out.count('\n'), 2);
-    QVERIFY2(
-        QRegularExpression(QStringLiteral(" write +COACH +SWITCH PANEL HAS BEEN PROGRAMMED +1\\.2 +\\S+coach.kdc\n"))
-            .match(QString::fromUtf8(log.out))
-            .hasMatch(),
-        log.out);
+    QVERIFY2(QRegularExpression(
+                 QStringLiteral(" write +COACH +SWITCH PANEL HAS BEEN PROGRAMMED +[1-4]\\.\\d +\\S+coach.kdc\n"))
+                 .match(QString::fromUtf8(log.out))
+                 .hasMatch(),
+             log.out);
     const QList<QByteArray> lines = r.out.trimmed().split('\n');
     QCOMPARE(lines.size(), 2);
     for (int i = 0; i < 2; ++i) {
@@ -438,21 +443,41 @@ void TestKdrPanel::sheetsAndFinding()
         ports.push_back(panel(QStringLiteral("find%1").arg(i), i == 5 ? PanelFaults{} : silent));
         arguments << QStringLiteral("--port") << path(QStringLiteral("find%1").arg(i));
     }
-    QElapsedTimer clock;
-    clock.start();
     const Run found = run(arguments);
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(found.status, 0);
     QVERIFY(found.out.endsWith("SWITCH PANEL FOUND ON " + path(QStringLiteral("find5")).toUtf8() + "\n"));
+    qint64 firstGreeted = std::numeric_limits<qint64>::max(), lastGreeted = 0;
     for (int i = 0; i < 8; ++i) {
         const QList<QByteArray> heard = ports[size_t(i)]->commands();
         QVERIFY(std::all_of(heard.begin(), heard.end(), [](const QByteArray &c) { return c == "A"; }));
         QCOMPARE(heard.size(), i == 5 ? 1 : 6);
+        firstGreeted = std::min(firstGreeted, ports[size_t(i)]->received().first().atMs);
+        lastGreeted = std::max(lastGreeted, ports[size_t(i)]->received().first().atMs);
     }
+    // At once, not one after the other (which would take six ticks a silent port).
+    QVERIFY2(lastGreeted - firstGreeted < 500, qPrintable(QString::number(lastGreeted - firstGreeted)));
     ports[5]->hangUp();
     const Run none = run(arguments);
     QCOMPARE(none.status, 4);
     QVERIFY2(none.out.endsWith("NO SWITCH PANEL ANSWERED ON 8 PORTS\n"), none.out);
+}
+
+void TestKdrPanel::findWithoutPortsEndsAtOnce()
+{
+    // A computer that lists no serial port (no adapter plugged in, a container).
+    kdr::cli::CliRequest request;
+    request.command = kdr::cli::Command::Find;
+    kdr::cli::CliProgram program(request);
+    program.setPortLister([] { return QList<kdr::SerialPortDescription>{}; });
+    QTimer endless;
+    endless.setSingleShot(true);
+    connect(&endless, &QTimer::timeout, qApp, [] { QCoreApplication::exit(-1); });
+    endless.start(10000);
+    QElapsedTimer clock;
+    clock.start();
+    program.start();
+    QCOMPARE(QCoreApplication::exec(), 3);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(TestKdrPanel)

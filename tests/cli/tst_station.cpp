@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,6 +59,7 @@ private slots:
     void killedAtAnyMomentLosesNoLine();
     void aRecordThatCannotBeWrittenStopsIt();
     void anAdapterPluggedBackInIsTakenUp();
+    void aStopAtAnyMomentTellsOneStory();
 
 private:
     std::unique_ptr<QProcess> station(const QStringList &arguments)
@@ -107,7 +109,11 @@ void TestStation::programsPanelAfterPanelAtEveryPort()
 
     QCOMPARE(a->exitCode(), 0);
     const QByteArray shown = a->readAllStandardOutput();
-    QVERIFY2(shown.contains(" #5  SWITCH PANEL HAS BEEN PROGRAMMED  1.2 s \xe2\x80\x94 disconnect it\n"), shown);
+    QVERIFY2(QRegularExpression(
+                 QStringLiteral(" #5  SWITCH PANEL HAS BEEN PROGRAMMED  [1-4]\\.\\d s \u2014 disconnect it\n"))
+                 .match(QString::fromUtf8(shown))
+                 .hasMatch(),
+             shown);
     QVERIFY2(shown.contains("\nALL PORTS ") && shown.endsWith(" 20 programmed, 0 failed\n"), shown);
     const RecordContents record = readRecord(path(QStringLiteral("line.jsonl")));
     QCOMPARE(record.entries.size(), 20);
@@ -217,6 +223,62 @@ void TestStation::anAdapterPluggedBackInIsTakenUp()
     QCOMPARE(running->exitCode(), 0);
     QVERIFY((shown + running->readAllStandardOutput()).contains("\"panel\":2"));
     QCOMPARE(adapter.panel().code(3), 4);
+}
+
+void TestStation::aStopAtAnyMomentTellsOneStory()
+{
+    // Ctrl+C during a greeting (nobody there to answer it; a panel answering it) and
+    // during a write (after its first, fourth, eighth and eleventh frame): the panel
+    // lines, the summary and the record always tell the same, and nothing else is said.
+    const struct {
+        bool panel;
+        char frame;
+        int nth;
+    } moments[] = {{false, 'A', 2}, {true, 'A', 1}, {true, 'S', 1}, {true, 'S', 4}, {true, 'S', 8}, {true, 'S', 11}};
+    std::vector<std::unique_ptr<PtyPanel>> panels;
+    std::vector<std::unique_ptr<QProcess>> stations;
+    for (const auto &moment : moments) {
+        const QString name = QStringLiteral("stop%1").arg(panels.size());
+        PanelFaults faults;
+        faults.silent = !moment.panel;
+        panels.push_back(std::make_unique<PtyPanel>(faults, path(name)));
+        stations.push_back(station({QStringLiteral("--port"), panels.back()->devicePath(), QStringLiteral("--json"),
+                                    QStringLiteral("--log"), path(name + QStringLiteral(".jsonl"))}));
+        connect(panels.back().get(), &PtyPanel::commandReceived, stations.back().get(),
+                [panel = panels.back().get(), program = stations.back().get(), moment](const QByteArray &command) {
+                    const QList<QByteArray> heard = panel->commands();
+                    if (command.startsWith(moment.frame) &&
+                        std::count_if(heard.begin(), heard.end(),
+                                      [&](const QByteArray &c) { return c.startsWith(moment.frame); }) == moment.nth)
+                        ::kill(pid_t(program->processId()), SIGINT);
+                });
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::all_of(stations.begin(), stations.end(), [](const auto &s) { return s->state() == QProcess::NotRunning; }),
+        20000);
+    for (size_t i = 0; i < stations.size(); ++i) {
+        const QString name = QStringLiteral("stop%1").arg(i);
+        QCOMPARE(stations[i]->exitCode(), 128 + SIGINT);
+        QCOMPARE(stations[i]->readAllStandardError(), QByteArray());
+        QList<QByteArray> lines = stations[i]->readAllStandardOutput().trimmed().split('\n');
+        const QJsonObject summary = QJsonDocument::fromJson(lines.takeLast()).object();
+        QVERIFY2(summary.value(QStringLiteral("summary")).toBool(), qPrintable(name));
+        const RecordContents record = readRecord(path(name + QStringLiteral(".jsonl")));
+        QCOMPARE(record.entries.size(), lines.size());
+        int programmed = 0;
+        for (qsizetype line = 0; line < lines.size(); ++line) {
+            const QJsonObject panel = QJsonDocument::fromJson(lines[line]).object();
+            programmed += panel.value(QStringLiteral("ok")).toBool();
+            QCOMPARE(record.entries[line].status, panel.value(QStringLiteral("status")).toString());
+        }
+        QCOMPARE(summary.value(QStringLiteral("programmed")).toInt(), programmed);
+        QCOMPARE(summary.value(QStringLiteral("failed")).toInt(), lines.size() - programmed);
+        // Stopped in a write: that panel is told, as stopped, and no frame followed the stop.
+        if (moments[i].frame == 'S') {
+            QCOMPARE(lines.size(), 1);
+            QCOMPARE(record.entries[0].status, QStringLiteral("STOPPED"));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStation)

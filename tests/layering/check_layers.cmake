@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a file under SOURCE_DIR (src/) includes a header of a higher layer,
 # or of a sibling on the same layer:
-#   model <- link, art <- operations, files, record <- sheet <- ui, cli <- app
+#   model <- link, art <- operations, files, record <- sheet, production <- ui, cli <- app
+# or when a thread with an event loop (a port's worker) is made anywhere but in the
+# one engine, operations/PortEngine.cpp.
 # Run as: cmake -DSOURCE_DIR=<src> -P check_layers.cmake
 set(rank_model 0)
 set(rank_link 1)
@@ -39,9 +41,19 @@ foreach(source IN LISTS sources)
     endforeach()
 endforeach()
 
+foreach(source IN LISTS sources)
+    if(source STREQUAL "operations/PortEngine.cpp")
+        continue()
+    endif()
+    file(STRINGS "${SOURCE_DIR}/${source}" threads REGEX "QThread::create|new QThread|make_unique<QThread>")
+    if(threads)
+        list(APPEND violations "${source}: only operations/PortEngine.cpp makes threads for ports (${threads})")
+    endif()
+endforeach()
+
 list(LENGTH sources count)
 if(violations)
     list(JOIN violations "\n" report)
-    message(FATAL_ERROR "includes against the layering:\n${report}")
+    message(FATAL_ERROR "against the house's layout:\n${report}")
 endif()
-message(STATUS "${count} files, every include points down the layers")
+message(STATUS "${count} files, every include points down the layers, threads for ports only in the engine")

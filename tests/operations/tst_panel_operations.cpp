@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/PanelPort.h"
+#include "link/WireTrace.h"
 #include "model/HeadlessPanelView.h"
 #include "model/StatusTexts.h"
+#include "operations/PanelFinder.h"
 #include "operations/PanelSession.h"
 #include "operations/StepStatus.h"
 
 #include "PtyPanel.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -46,6 +49,7 @@ private slots:
     void unplugMidOperationThenReplug();
     void stepStatusTexts();
     void twoSessionsInTwoThreads();
+    void findOverManyPortsKeepsEachTraceApart();
 
 private:
     void start(PanelFaults faults = {});
@@ -477,6 +481,47 @@ void TestPanelOperations::twoSessionsInTwoThreads()
     QCOMPARE(results[1].codesRead[0], std::optional<Code>(7));
     // Side by side, not one after the other: two reads take about as long as one.
     QVERIFY2(clock.elapsed() < 2 * 11 * 100, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestPanelOperations::findOverManyPortsKeepsEachTraceApart()
+{
+    // A read first, then a search over 25 ports at once, one of which has the panel: the
+    // search is one operation beside the read, and every line is under its own port.
+    WireTraceMemory memory;
+    keepWireTraceIn(&memory);
+    QVERIFY(m_session->readPanel().succeeded());
+    QTemporaryDir dir;
+    std::vector<std::unique_ptr<PtyPanel>> panels;
+    QStringList ports;
+    PanelFaults silent;
+    silent.silent = true;
+    for (int i = 0; i < 25; ++i) {
+        panels.push_back(
+            std::make_unique<PtyPanel>(i == 7 ? PanelFaults{} : silent, dir.filePath(QStringLiteral("port%1").arg(i))));
+        ports << panels.back()->devicePath();
+    }
+    PanelFinder finder(ports);
+    QSignalSpy found(&finder, &PanelFinder::finished);
+    finder.start();
+    QVERIFY(found.wait(10000));
+    forgetWireTraceIn(&memory);
+    QCOMPARE(found.first().first().value<PanelFinder::Outcome>().found, ports[7]);
+
+    const QList<WireTraceMemory::Operation> operations = memory.operations();
+    QCOMPARE(operations.size(), 2);
+    QCOMPARE(operations[0].what, QStringLiteral("READ"));
+    QCOMPARE(operations[0].ports.size(), 1);
+    QCOMPARE(operations[0].ports[0].lines.size(), 2 * 11); // every frame and every reply kept
+    QCOMPARE(operations[1].what, QStringLiteral("FIND"));
+    QCOMPARE(operations[1].outcome, StatusTexts::panelFoundOn(ports[7]));
+    QCOMPARE(operations[1].ports.size(), 25);
+    for (const WireTraceMemory::PortPart &part : operations[1].ports) {
+        const qsizetype at = ports.indexOf(part.device);
+        QVERIFY(at >= 0);
+        QCOMPARE(part.lines.size(), at == 7 ? 2 : 6); // one "A" and its answer, or six unanswered
+        for (const QString &line : part.lines)
+            QVERIFY2(line.contains(QLatin1Char(' ') + part.device + QLatin1Char(' ')), qPrintable(line));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPanelOperations)

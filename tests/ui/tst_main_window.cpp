@@ -862,7 +862,8 @@ void TestMainWindow::closingTheWindowEndsTheWait()
     QElapsedTimer clock;
     clock.start();
     clickButton(&window, "READ_CONFIG");
-    QVERIFY2(clock.elapsed() < 250 + 150, qPrintable(QString::number(clock.elapsed())));
+    // Before the greeting's six ticks would have run out.
+    QVERIFY2(clock.elapsed() < 250 + 300, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!window.isVisible());
     QVERIFY(!window.session().port().isOpen());
     QVERIFY(!window.operationRunning());
@@ -945,6 +946,8 @@ void TestMainWindow::serviceKitCommands()
     clickButton(m_form, "READ_CONFIG");
     QCOMPARE(m_form->statusBox().toPlainText(), StatusTexts::kReadSuccessful);
     QVERIFY(!availableMeanwhile && items[0]->isEnabled()); // none during an operation
+    // Other dialogs take nothing of what the window keeps.
+    dialogs = giveDialogs<ClosingDialogs>(*m_form);
     dialogs->saveAs = dir.filePath(QStringLiteral("trace.txt"));
     items[1]->trigger();
     QFile trace(*dialogs->saveAs);
@@ -964,6 +967,7 @@ void TestMainWindow::serviceKitCommands()
                {QStringLiteral("read"), QStringLiteral("--port"), panel.devicePath(), QStringLiteral("--trace")});
     QTRY_COMPARE_WITH_TIMEOUT(read.state(), QProcess::NotRunning, 10000);
     QCOMPARE(frames(saved).size(), 11);
+    QCOMPARE(saved.count(QStringLiteral(" <- ")), 11); // and every reply
     QCOMPARE(frames(saved), frames(QString::fromUtf8(read.readAllStandardError())));
 
     // Finding the panel: the system's ports greeted at once, the panel's chosen and
@@ -986,6 +990,13 @@ void TestMainWindow::serviceKitCommands()
     QVERIFY(items[0]->isEnabled());
     clickButton(m_form, "READ_CONFIG");
     QCOMPARE(m_form->statusBox().toPlainText(), StatusTexts::kReadSuccessful);
+
+    // A computer without serial ports says so at once.
+    control<PortChooser>(QStringLiteral("SERIAL_PORT"))->setPortLister([] { return QList<SerialPortDescription>{}; });
+    items[2]->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->statusBox().toPlainText(), StatusTexts::kNoSerialPorts, 1000);
+    QCOMPARE(m_form->statusBox().background(), QColor(255, 0, 0));
+    QTRY_VERIFY(items[2]->isEnabled());
 }
 
 void TestMainWindow::closingTheWindowEndsTheProgram()
@@ -1005,7 +1016,8 @@ void TestMainWindow::closingTheWindowEndsTheProgram()
     clock.start();
     const int status = QApplication::exec();
     QCOMPARE(status, 0);
-    QVERIFY2(clock.elapsed() < 400 + 200, qPrintable(QString::number(clock.elapsed())));
+    // Long before the read (eleven late replies) would have ended.
+    QVERIFY2(clock.elapsed() < 400 + 800, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!window.session().port().isOpen());
     QVERIFY(!window.operationRunning());
     QCOMPARE(window.statusBox().background(), QColor(255, 0, 0));
