@@ -471,7 +471,7 @@ void TestKdrPanel::findWithoutPortsEndsAtOnce()
     program.setPortLister([] { return QList<kdr::SerialPortDescription>{}; });
     QTimer endless;
     endless.setSingleShot(true);
-    connect(&endless, &QTimer::timeout, qApp, [] { QCoreApplication::exit(-1); });
+    connect(&endless, &QTimer::timeout, QCoreApplication::instance(), [] { QCoreApplication::exit(-1); });
     endless.start(10000);
     QElapsedTimer clock;
     clock.start();
