@@ -9,6 +9,9 @@
 #include <QGuiApplication>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #ifdef Q_OS_UNIX
@@ -99,6 +102,25 @@ void signalPortsClosed()
 } // namespace
 #endif
 
+namespace {
+
+// A program without a window speaks to its user in its own lines; Qt's notes for
+// developers (a runtime folder it chose for itself, say) are not for them. The wire
+// trace, asked for with --trace or the logging rules, goes on to standard error.
+void onlyTheToolsOwnMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        std::fputs(qPrintable(qFormatLogMessage(type, context, message) + QLatin1Char('\n')), stderr);
+        std::abort();
+    }
+    if (!context.category || std::strncmp(context.category, "kdr.", 4) != 0)
+        return;
+    std::fputs(qPrintable(qFormatLogMessage(type, context, message) + QLatin1Char('\n')), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     int exitStatus = 0;
@@ -106,9 +128,7 @@ int main(int argc, char *argv[])
     if (!request)
         return exitStatus;
 
-    // The trace belongs on standard error, redirected or not: Qt on Windows would
-    // send it to the debugger instead when it finds no console window.
-    qputenv("QT_FORCE_STDERR_LOGGING", "1");
+    qInstallMessageHandler(onlyTheToolsOwnMessages);
     // A configuration sheet needs fonts, which a console program has only with a GUI
     // application. Elsewhere one without a display, so that it draws over SSH too;
     // Windows' own platform always has its system's fonts, and no display to lack.

@@ -21,13 +21,6 @@ namespace kdr::cli {
 
 namespace {
 
-// A line on standard error, with whatever a file or the command line put into it
-// made safe for a terminal.
-void complain(const QString &line)
-{
-    writeText(Stream::Err, (terminalSafePath(line) + QLatin1Char('\n')).toUtf8());
-}
-
 // A panel name from a file name, as the name box would take it: what a file can
 // store, without control characters, no longer than the box takes.
 QString panelNameFrom(const QString &text)
@@ -87,14 +80,20 @@ void CliProgram::start()
         return m_request.command == Command::Station ? runStation() : runOnPorts();
     case Command::Log:
         return finish(showRecord(m_request));
-    case Command::Sheet:
+    case Command::Sheet: {
         if (!loadFile())
+            return finish(kUsage);
+        const ConfigurationSheet::KeptFiles kept{{m_request.file, QStringLiteral("the configuration file")}};
+        if (!sheetCanBeMade(m_request.output, kept))
             return finish(kUsage);
         // What a window would show after opening the file: its panel name as the box
         // takes it, its designations and the codes it writes.
-        return finish(makeSheet(m_request.output, ConfigurationSheet::contentOf(
-                                                      ConfigurationFile::openedPanelName(*m_configuration),
-                                                      m_request.file, m_fileCodes, m_configuration->designations)));
+        return finish(
+            makeSheet(m_request.output,
+                      ConfigurationSheet::contentOf(ConfigurationFile::openedPanelName(*m_configuration),
+                                                    m_request.file, m_fileCodes, m_configuration->designations),
+                      kept));
+    }
     case Command::Find:
         return runFind();
     }
@@ -108,7 +107,7 @@ bool CliProgram::recordCanBeKept()
     m_keeper = std::make_unique<RecordKeeper>(
         m_request.log,
         RecordKeeper::Run{recordedCommandName(m_request.command), m_request.file, m_fileBytes,
-                          m_configuration ? ConfigurationFile::openedPanelName(*m_configuration) : m_request.panelName,
+                          m_configuration ? ConfigurationFile::openedPanelName(*m_configuration) : readingPanelName(),
                           writes ? std::optional(m_fileCodes) : std::nullopt});
     const QString problem = m_keeper->problemAppending();
     if (problem.isEmpty())
@@ -129,9 +128,18 @@ void CliProgram::runStation()
     m_station->start();
 }
 
+ConfigurationSheet::KeptFiles CliProgram::keptFromSheet() const
+{
+    if (m_request.output.isEmpty())
+        return {};
+    return {{m_request.output, QStringLiteral("the file the reading is saved in")}};
+}
+
 bool CliProgram::outputCanBeSaved() const
 {
     // Found before a port is opened, not after the whole panel was read.
+    if (!m_request.sheet.isEmpty() && !sheetCanBeMade(m_request.sheet, keptFromSheet()))
+        return false;
     if (m_request.output.isEmpty())
         return true;
     QString problem = ConfigurationFile::problemSavingTo(m_request.output);
@@ -260,9 +268,30 @@ PortReport CliProgram::workOnPort(PortWorker &worker) const
         session.port().useInProcessLine(m_line);
     if (m_request.command == Command::Write)
         ConfigurationFile::apply(*m_configuration, session.state(), session.headlessView());
+    // The record says the operation began before anything is sent, and how it ended
+    // before its result is shown.
+    std::optional<RecordKeeper::Begun> begun;
+    if (m_keeper) {
+        begun = m_keeper->begin(session.device());
+        if (!begun->problem.isEmpty()) {
+            PortReport report = PortReport::of(session.device());
+            report.result.outcome = OperationOutcome::Interrupted;
+            report.recordProblem = begun->problem;
+            return report;
+        }
+    }
     PortReport report = runPanelWork(session, m_request.command == Command::Write ? PanelWork::Write : PanelWork::Read);
     concludeRead(session, report);
+    if (m_keeper)
+        report.recordProblem = m_keeper->end(*begun, report, statusOf(report, shown()), exitStatusOf(report));
     return report;
+}
+
+Shown CliProgram::shown() const
+{
+    return m_request.command == Command::Write    ? Shown::Write
+           : m_request.command == Command::Verify ? Shown::Verify
+                                                  : Shown::Read;
 }
 
 void CliProgram::runOnPorts()
@@ -276,10 +305,7 @@ void CliProgram::runOnPorts()
 
 void CliProgram::portsEnded(const QList<PortReport> &reports)
 {
-    const Shown shown = m_request.command == Command::Write    ? Shown::Write
-                        : m_request.command == Command::Verify ? Shown::Verify
-                                                               : Shown::Read;
-    show(reportText(reports, shown, m_fileCodes, m_request.json));
+    show(reportText(reports, shown(), m_fileCodes, m_request.json));
     int status = kSucceeded;
     for (const PortReport &report : reports) {
         if (const QString line = problemLine(report); !line.isEmpty())
@@ -289,15 +315,11 @@ void CliProgram::portsEnded(const QList<PortReport> &reports)
             std::array<Code, kSwitchCount> read{};
             for (int i = 0; i < kSwitchCount; ++i)
                 read[i] = report.result.codesRead[i].value_or(kCodeNotAssigned);
-            status =
-                std::max(status, makeSheet(m_request.sheet,
-                                           ConfigurationSheet::contentOf(readingPanelName(), m_request.output, read)));
+            const SheetContent sheet = ConfigurationSheet::contentOf(readingPanelName(), m_request.output, read);
+            status = std::max(status, makeSheet(m_request.sheet, sheet, keptFromSheet()));
         }
-        if (!m_keeper)
-            continue;
-        if (const QString problem = m_keeper->append(report, statusOf(report, shown), exitStatusOf(report));
-            !problem.isEmpty()) {
-            complain(QStringLiteral("kdr-panel: %1: could not write: %2").arg(m_request.log, problem));
+        if (!report.recordProblem.isEmpty()) {
+            complain(QStringLiteral("kdr-panel: %1: could not write: %2").arg(m_request.log, report.recordProblem));
             status = std::max(status, int(kOutputFailed));
         }
     }

@@ -8,6 +8,7 @@
 #include "link/SerialPorts.h"
 #include "operations/PanelFinder.h"
 #include "operations/PortEngine.h"
+#include "sheet/ConfigurationSheet.h"
 
 #include <QObject>
 
@@ -47,8 +48,11 @@ private:
     int showPorts();
     int showFile();
     bool loadFile();
-    // read --output: false, said, when the reading could not be saved there.
+    // read --output, --sheet: false, said, when the reading could not be saved there,
+    // or its sheet not made there.
     bool outputCanBeSaved() const;
+    // What a reading's sheet must never replace.
+    ConfigurationSheet::KeptFiles keptFromSheet() const;
     // --log: false, said, when the record cannot be written; found before a port opens.
     bool recordCanBeKept();
     void runStation();
@@ -61,6 +65,8 @@ private:
     void concludeRead(PanelSession &session, PortReport &report) const;
     // The name a reading is saved and drawn under: --name, else the file's base name.
     QString readingPanelName() const;
+    // What the command makes of a port's operation.
+    Shown shown() const;
     void finish(int status);
     void show(const QByteArray &text);
 

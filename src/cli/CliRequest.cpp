@@ -100,7 +100,7 @@ const char *usage()
            "           kdr-panel sheet coach.kdc --output coach.pdf\n"
            "  find     greet every serial port at once (the handshake only) and list the\n"
            "           ones a panel answers on; --port names the ports to greet\n"
-           "           kdr-panel log line.jsonl --csv --since 2026-12-10 > today.csv\n"
+           "           kdr-panel find\n"
            "\n"
            "  --port DEVICE      a port with a panel; repeat it for several panels\n"
            "  --output FILE      read: save the reading as a configuration file (one port);\n"
@@ -144,8 +144,9 @@ std::optional<CliRequest> parseArguments(int argc, char *argv[], int &exitStatus
     const QCommandLineOption csv(QStringLiteral("csv"));
     const QCommandLineOption since(QStringLiteral("since"), QString(), QStringLiteral("DATE"));
     const QCommandLineOption sheet(QStringLiteral("sheet"), QString(), QStringLiteral("SHEET.pdf"));
+    line.addOption(port, true);
     for (const QCommandLineOption *option :
-         {&port, &output, &name, &json, &trace, &simulated, &log, &count, &csv, &since, &sheet})
+         {&output, &name, &json, &trace, &simulated, &log, &count, &csv, &since, &sheet})
         line.addOption(*option);
     if (!line.parse(argc, argv, exitStatus))
         return std::nullopt;
@@ -216,10 +217,7 @@ std::optional<CliRequest> parseArguments(int argc, char *argv[], int &exitStatus
                 return refuse(QStringLiteral("%1 is the same port as %2").arg(device, earlier));
         request.ports << device;
     }
-    const QStringList outputs = given.values(output);
-    if (outputs.size() > 1)
-        return refuse(QStringLiteral("--output is given twice"));
-    request.output = outputs.value(0);
+    request.output = given.value(output);
     request.panelName = given.value(name);
     if (positional.size() > (takesFile ? 2 : 1))
         return refuse(QStringLiteral("unexpected '%1'").arg(positional.last()));

@@ -7,6 +7,8 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace kdr::cli {
@@ -52,6 +54,21 @@ bool writeText(Stream stream, const QByteArray &utf8)
     errno = 0;
     const bool written = std::fwrite(utf8.constData(), 1, size_t(utf8.size()), file) == size_t(utf8.size());
     return std::fflush(file) == 0 && written && !std::ferror(file);
+}
+
+bool isTerminal(Stream stream)
+{
+#ifdef Q_OS_WIN
+    DWORD mode = 0;
+    return ::GetConsoleMode(::GetStdHandle(stream == Stream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE), &mode);
+#else
+    return ::isatty(stream == Stream::Out ? STDOUT_FILENO : STDERR_FILENO) == 1;
+#endif
+}
+
+void complain(const QString &line)
+{
+    writeText(Stream::Err, (terminalSafePath(line) + QLatin1Char('\n')).toUtf8());
 }
 
 namespace {

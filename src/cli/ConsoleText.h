@@ -18,6 +18,13 @@ bool writeText(Stream stream, const QByteArray &utf8);
 // The system's reason for the last failed write, in its own words.
 QString lastWriteError();
 
+// Whether the stream leads to a terminal (a console on Windows), not a file or a pipe.
+bool isTerminal(Stream stream);
+
+// One line on standard error, with whatever a file, a port or the command line put
+// into it made safe for a terminal.
+void complain(const QString &line);
+
 // A text from a file or the command line as a terminal may show it: control
 // characters and the backslash written as \xHH, the invisible format characters
 // (among them the bidirectional controls, which would show what follows in another

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LogCommand.h"
 
+#include "CliReport.h"
 #include "ConsoleText.h"
 
-#include "CliReport.h"
 #include "record/RecordFile.h"
 #include "record/RecordListing.h"
 
@@ -13,28 +13,33 @@ int showRecord(const CliRequest &request)
 {
     const RecordContents contents = readRecord(request.file);
     if (!contents.problem.isEmpty()) {
-        writeText(Stream::Err,
-                  terminalSafePath(QStringLiteral("kdr-panel: %1: %2\n").arg(request.file, contents.problem)).toUtf8());
+        complain(QStringLiteral("kdr-panel: %1: %2").arg(request.file, contents.problem));
         return kUsage;
     }
-    QList<RecordEntry> shown = RecordListing::filtered(contents.entries, {request.since, request.ports.value(0)});
-    if (!request.csv) {
-        // What a record holds reaches the terminal as any other file's text does.
+    // Every entry that can be read is shown; each line that cannot is named.
+    for (const DamagedLine &line : contents.damaged)
+        complain(
+            QStringLiteral("kdr-panel: %1: line %2 is left out: %3").arg(request.file).arg(line.number).arg(line.why));
+    if (contents.entries.isEmpty() && !contents.damaged.isEmpty()) {
+        complain(QStringLiteral("kdr-panel: %1: not a production record: no line is a record entry").arg(request.file));
+        return kUsage;
+    }
+    QList<RecordEntry> shown =
+        RecordListing::filtered(RecordListing::operations(contents.entries), {request.since, request.ports.value(0)});
+    // What a record holds reaches a terminal as any other file's text does; a file or a
+    // pipe gets the bytes as they are.
+    if (!request.csv || isTerminal(Stream::Out)) {
         for (RecordEntry &entry : shown)
-            for (QString *text : {&entry.port, &entry.command, &entry.panelName, &entry.status, &entry.file})
+            for (QString *text : {&entry.host, &entry.user, &entry.version, &entry.port, &entry.command,
+                                  &entry.adapterMaker, &entry.adapterSerial, &entry.panelName, &entry.status,
+                                  &entry.file, &entry.filePath, &entry.fileSha256})
                 *text = terminalSafePath(*text);
     }
     const QByteArray text = request.csv ? RecordListing::csv(shown) : RecordListing::table(shown).toUtf8();
     if (!writeText(Stream::Out, text)) {
-        writeText(Stream::Err,
-                  QStringLiteral("kdr-panel: standard output: could not write: %1\n").arg(lastWriteError()).toUtf8());
+        complain(QStringLiteral("kdr-panel: standard output: could not write: %1").arg(lastWriteError()));
         return kOutputFailed;
     }
-    if (contents.tornLastLine)
-        writeText(Stream::Err, terminalSafePath(QStringLiteral("kdr-panel: %1: the last line was cut short and is left "
-                                                               "out\n")
-                                                    .arg(request.file))
-                                   .toUtf8());
     return kSucceeded;
 }
 

@@ -44,6 +44,13 @@ QStringList argumentsOf(int argc, char *argv[], const ProgramArguments &line, in
     return arguments;
 }
 
+// "--port needs a DEVICE", "--count needs a number".
+QString needsValue(const QCommandLineOption &option)
+{
+    const QString value = option.valueName() == QLatin1String("N") ? QStringLiteral("number") : option.valueName();
+    return QStringLiteral("--%1 needs a %2").arg(option.names().first(), value);
+}
+
 } // namespace
 
 ProgramArguments::ProgramArguments(const char *program, const char *usage) : m_program(program), m_usage(usage)
@@ -53,8 +60,10 @@ ProgramArguments::ProgramArguments(const char *program, const char *usage) : m_p
     m_parser.addOption(m_version);
 }
 
-void ProgramArguments::addOption(const QCommandLineOption &option)
+void ProgramArguments::addOption(const QCommandLineOption &option, bool repeatable)
 {
+    if (repeatable)
+        m_repeatable << option.names().first();
     m_parser.addOption(option);
     m_options << option;
 }
@@ -75,7 +84,7 @@ bool ProgramArguments::parse(int argc, char *argv[], int &exitStatus)
         const QString last = arguments.last().mid(2);
         for (const QCommandLineOption &option : std::as_const(m_options)) {
             if (option.names().contains(last) && !option.valueName().isEmpty()) {
-                exitStatus = refuse(QStringLiteral("--%1 needs a %2").arg(last, option.valueName()));
+                exitStatus = refuse(needsValue(option));
                 return false;
             }
         }
@@ -94,7 +103,12 @@ bool ProgramArguments::parse(int argc, char *argv[], int &exitStatus)
     for (const QCommandLineOption &option : std::as_const(m_options)) {
         const QStringList values = m_parser.values(option);
         if (!option.valueName().isEmpty() && values.contains(QString())) {
-            exitStatus = refuse(QStringLiteral("--%1 needs a %2").arg(option.names().first(), option.valueName()));
+            exitStatus = refuse(needsValue(option));
+            return false;
+        }
+        // A second one would silently take the place of the first.
+        if (values.size() > 1 && !m_repeatable.contains(option.names().first())) {
+            exitStatus = refuse(QStringLiteral("--%1 is given twice").arg(option.names().first()));
             return false;
         }
     }

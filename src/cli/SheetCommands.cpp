@@ -7,15 +7,20 @@
 
 namespace kdr::cli {
 
-int makeSheet(const QString &path, const SheetContent &content)
+bool sheetCanBeMade(const QString &path, const ConfigurationSheet::KeptFiles &kept)
 {
-    const QString problem = ConfigurationSheet::save(path, content);
+    const QString problem = ConfigurationSheet::problemMaking(path, kept);
+    if (!problem.isEmpty())
+        complain(QStringLiteral("kdr-panel: %1: cannot make the sheet there: %2").arg(path, problem));
+    return problem.isEmpty();
+}
+
+int makeSheet(const QString &path, const SheetContent &content, const ConfigurationSheet::KeptFiles &kept)
+{
+    const QString problem = ConfigurationSheet::save(path, content, kept);
     if (problem.isEmpty())
         return kSucceeded;
-    writeText(
-        Stream::Err,
-        (terminalSafePath(QStringLiteral("kdr-panel: %1: could not save the sheet: %2").arg(path, problem)) + u'\n')
-            .toUtf8());
+    complain(QStringLiteral("kdr-panel: %1: could not save the sheet: %2").arg(path, problem));
     return kOutputFailed;
 }
 

@@ -19,9 +19,9 @@ StationProgram::StationProgram(const CliRequest &request, Station::Setup setup, 
     for (const QString &port : m_station.ports())
         m_portWidth = std::max(m_portWidth, terminalSafePath(port).size());
     connect(&m_station, &Station::panelEnded, this, &StationProgram::show);
-    connect(&m_station, &Station::stoppedFor, this, [](const QString &, const QString &why) {
-        writeText(Stream::Err, (terminalSafePath(QStringLiteral("kdr-panel: ") + why) + u'\n').toUtf8());
-    });
+    connect(&m_station, &Station::stateChanged, this, &StationProgram::sayPortProblem);
+    connect(&m_station, &Station::stoppedFor, this,
+            [](const QString &, const QString &why) { complain(QStringLiteral("kdr-panel: ") + why); });
     connect(&m_station, &Station::finished, this, [this] {
         showSummary();
         emit finished(m_outputFailed ? std::max(m_station.status(), int(kOutputFailed)) : m_station.status());
@@ -53,7 +53,7 @@ void StationProgram::show(const StationPanel &panel, int exitStatus, const QStri
     // The port column names the port; the problem follows the status.
     const QString why = exitStatus == kSucceeded
                             ? QString()
-                            : QStringLiteral("failed, %1; ").arg(problemOf({panel.port, panel.result, 0, {}, {}}));
+                            : QStringLiteral("failed, %1; ").arg(problemOf(PortReport::of(panel.port, panel.result)));
     print(QStringLiteral("%1  #%2  %3  %4 s \u2014 %5disconnect it\n")
               .arg(terminalSafePath(panel.port).leftJustified(m_portWidth))
               .arg(panel.number)
@@ -61,6 +61,17 @@ void StationProgram::show(const StationPanel &panel, int exitStatus, const QStri
               .arg(panel.seconds, 0, 'f', 1)
               .arg(terminalSafePath(why))
               .toUtf8());
+}
+
+void StationProgram::sayPortProblem(const QString &port, const StationState &state)
+{
+    const QString problem = state.kind == StationState::PortProblem ? state.reason : QString();
+    const QString said = m_portProblems.value(port);
+    if (problem == said)
+        return;
+    m_portProblems.insert(port, problem);
+    complain(problem.isEmpty() ? QStringLiteral("kdr-panel: %1: opened; waiting for a panel").arg(port)
+                               : QStringLiteral("kdr-panel: %1: %2; trying again every second").arg(port, problem));
 }
 
 void StationProgram::showSummary()

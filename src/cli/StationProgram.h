@@ -5,6 +5,7 @@
 
 #include "production/Station.h"
 
+#include <QHash>
 #include <QObject>
 
 namespace kdr::cli {
@@ -27,12 +28,16 @@ signals:
 
 private:
     void show(const StationPanel &panel, int exitStatus, const QString &status);
+    // A port that cannot be opened is said once, and again when its reason changes
+    // or it can be opened again.
+    void sayPortProblem(const QString &port, const StationState &state);
     void showSummary();
     void print(const QByteArray &text);
 
     CliRequest m_request;
     Station m_station;
     qsizetype m_portWidth = 0;
+    QHash<QString, QString> m_portProblems; // what was said of each port
     bool m_outputFailed = false;
 };
 

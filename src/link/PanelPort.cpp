@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelPort.h"
 
+#include "SerialPorts.h"
+
 #include "SerialLock.h"
 #include "WireTrace.h"
 
@@ -33,9 +35,7 @@ namespace {
 std::optional<PortOpenError> checkBeforeOpening(const QString &device)
 {
 #ifdef Q_OS_UNIX
-    // As Qt opens it: a name without a slash ("ttyUSB0") is one under /dev.
-    const QByteArray path =
-        (device.contains(QLatin1Char('/')) ? device : QStringLiteral("/dev/") + device).toLocal8Bit();
+    const QByteArray path = systemDevicePath(device).toLocal8Bit();
     struct stat info {};
     if (::stat(path.constData(), &info) != 0)
         return errno == EACCES ? PortOpenError::PermissionDenied : PortOpenError::NoSuchPort;

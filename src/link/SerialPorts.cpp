@@ -54,6 +54,15 @@ QList<SerialPortDescription> availableSerialPorts()
     return ports;
 }
 
+QString systemDevicePath(const QString &device)
+{
+#ifdef Q_OS_WIN
+    return device;
+#else
+    return device.contains(QLatin1Char('/')) ? device : QStringLiteral("/dev/") + device;
+#endif
+}
+
 QString shortDeviceName(const QString &device)
 {
     if (device.size() <= kShortNameLength)

@@ -25,6 +25,11 @@ struct SerialPortDescription {
 // Every serial port the system reports, in its order.
 QList<SerialPortDescription> availableSerialPorts();
 
+// The device the system opens for a port's name: on Windows the name itself;
+// elsewhere, as Qt opens it, a name without a "/" is one under /dev ("ttyUSB0" is
+// "/dev/ttyUSB0").
+QString systemDevicePath(const QString &device);
+
 // A device name short enough for the status box: the name itself, or the device a
 // long link (e.g. under /dev/serial/by-id) points to, or its end.
 QString shortDeviceName(const QString &device);

@@ -99,7 +99,7 @@ void WireTraceMemory::keepRoom()
 void WireTraceMemory::beginCommand(const QString &what)
 {
     const std::lock_guard lock(m_mutex);
-    m_operations.push_back({what, QDateTime::currentDateTime(), {}, {}, {}, 0, false, true});
+    m_operations.push_back({what, QDateTime::currentDateTimeUtc(), {}, {}, {}, 0, false, true});
     keepRoom();
 }
 
@@ -108,7 +108,7 @@ void WireTraceMemory::endCommand(const QString &outcome)
     const std::lock_guard lock(m_mutex);
     for (auto operation = m_operations.rbegin(); operation != m_operations.rend(); ++operation) {
         if (operation->command && !operation->ended.isValid()) {
-            operation->ended = QDateTime::currentDateTime();
+            operation->ended = QDateTime::currentDateTimeUtc();
             operation->outcome = outcome;
             return;
         }
@@ -125,7 +125,7 @@ void WireTraceMemory::begin(const QString &device, const QString &what)
         command->ports.append({device, {}, false, {}});
         return;
     }
-    m_operations.push_back({what, QDateTime::currentDateTime(), {}, {}, {{device, {}, false, {}}}, 0, false, false});
+    m_operations.push_back({what, QDateTime::currentDateTimeUtc(), {}, {}, {{device, {}, false, {}}}, 0, false, false});
     keepRoom();
 }
 
@@ -147,7 +147,7 @@ void WireTraceMemory::end(const QString &device, const QString &outcome)
     part->ended = true;
     part->outcome = outcome;
     if (!operation->command) {
-        operation->ended = QDateTime::currentDateTime();
+        operation->ended = QDateTime::currentDateTimeUtc();
         operation->outcome = outcome;
     }
 }

@@ -44,7 +44,7 @@ public:
     };
     struct Operation {
         QString what;
-        QDateTime began;
+        QDateTime began; // UTC: the ports' threads ask for no local time
         QDateTime ended;
         QString outcome;
         QList<PortPart> ports;

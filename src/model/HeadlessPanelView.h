@@ -17,16 +17,28 @@ class HeadlessPanelView : public SwitchPanelView {
 public:
     explicit HeadlessPanelView(WorkingState &state);
 
-    int modulePosition(int switchIndex) const override;
-    int channelPosition(int switchIndex) const override;
+    // A selection runs the window's selection handling; a position outside the list
+    // selects nothing.
     void selectModulePosition(int switchIndex, int position) override;
     void selectChannelPosition(int switchIndex, int position) override;
-    QString designationText(int switchIndex) const override;
-    void setDesignationText(int switchIndex, const QString &text) override;
-    void setDesignationVisible(int switchIndex, bool visible) override;
-    void setChannelListVisible(int switchIndex, bool visible) override;
-    QString panelNameText() const override;
-    void setPanelNameText(const QString &text) override;
+
+    int modulePosition(int switchIndex) const override { return m_switches.at(switchIndex).module; }
+    int channelPosition(int switchIndex) const override { return m_switches.at(switchIndex).channel; }
+    QString designationText(int switchIndex) const override { return m_switches.at(switchIndex).designation; }
+    void setDesignationText(int switchIndex, const QString &text) override
+    {
+        m_switches.at(switchIndex).designation = text;
+    }
+    void setDesignationVisible(int switchIndex, bool visible) override
+    {
+        m_switches.at(switchIndex).designationVisible = visible;
+    }
+    void setChannelListVisible(int switchIndex, bool visible) override
+    {
+        m_switches.at(switchIndex).channelVisible = visible;
+    }
+    QString panelNameText() const override { return m_panelName; }
+    void setPanelNameText(const QString &text) override { m_panelName = text; }
     void showFailedSwitch(int switchIndex) override { m_failedSwitch = switchIndex; }
     int failedSwitch() const { return m_failedSwitch; }
 

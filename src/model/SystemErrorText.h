@@ -10,5 +10,7 @@ namespace kdr {
 // own error text (which Qt reports); anything else in the system's own words.
 QString plainSystemError(int code);
 QString plainSystemError(const QString &systemText);
+// The same for a Windows error code (GetLastError()); elsewhere unused.
+QString plainWindowsError(unsigned long code);
 
 } // namespace kdr

@@ -34,7 +34,7 @@ PortEngine::PortEngine(const QStringList &devices, PortWork work, QObject *paren
         auto port = std::make_unique<Port>();
         port->device = device;
         m_ports.push_back(std::move(port));
-        m_reports << PortReport{device, {}, 0, {}, {}};
+        m_reports << PortReport::of(device);
     }
 }
 
@@ -139,7 +139,7 @@ void PortEngine::takeHandedOver()
 
 PortReport runPanelWork(PanelSession &session, PanelWork work)
 {
-    PortReport report{session.device(), {}, 0, {}, {}};
+    PortReport report = PortReport::of(session.device());
     QElapsedTimer clock;
     clock.start();
     switch (work) {

@@ -3,6 +3,8 @@
 
 #include "StepStatus.h"
 
+#include "link/SerialPorts.h"
+
 namespace kdr {
 
 using namespace Exit;
@@ -60,8 +62,12 @@ QString problemOf(const PortReport &report)
         if (!report.problem.isEmpty())
             return report.problem;
         return report.differences.isEmpty() ? QString() : QStringLiteral("differs from the file");
-    case OperationOutcome::PortNotOpened:
-        return QStringLiteral("could not open: ") + openProblem(result.portError);
+    case OperationOutcome::PortNotOpened: {
+        // The device tried, where it is not the name given.
+        const QString tried = systemDevicePath(report.device);
+        return QStringLiteral("could not open%1: %2")
+            .arg(tried == report.device ? QString() : QLatin1Char(' ') + tried, openProblem(result.portError));
+    }
     case OperationOutcome::NoResponse:
         return QStringLiteral("the panel did not answer");
     case OperationOutcome::BadData:

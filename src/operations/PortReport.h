@@ -15,6 +15,12 @@ struct PortReport {
     double seconds = 0;     // wall time of the operation on this port
     QList<int> differences; // verify: switches (0 … 9) whose panel code differs from the file
     QString problem;        // a failure after the operation, in plain words (e.g. saving the reading)
+    QString recordProblem;  // why its production record could not be written
+
+    static PortReport of(const QString &device, const OperationResult &result = {}, double seconds = 0)
+    {
+        return {device, result, seconds, {}, {}, {}};
+    }
 };
 
 // A port's outcome as a number, in rising severity: kdr-panel's exit status (with

@@ -26,7 +26,7 @@ QString StationLoop::run()
             break;
         const bool answered = greeting.succeeded();
         if (greeting.outcome == OperationOutcome::PortNotOpened)
-            show({StationState::PortProblem, openProblem(greeting.portError), 0, 0});
+            show({StationState::PortProblem, problemOf(PortReport::of(m_session.device(), greeting)), 0, 0});
         else if (m_shown.kind == StationState::PortProblem)
             show({});
         if (m_phase == Phase::Removing) {
@@ -49,14 +49,13 @@ QString StationLoop::run()
 
 bool StationLoop::program()
 {
-    const int number = nextNumber();
     if (m_session.stopped())
         return false;
-    if (m_why = m_observer.beforePanel(number); !m_why.isEmpty())
+    if (m_why = m_observer.beforePanel(); !m_why.isEmpty())
         return false;
     QElapsedTimer clock;
     clock.start();
-    StationPanel panel{m_session.device(), number, m_session.writePanel(), 0};
+    StationPanel panel{m_session.device(), 0, m_session.writePanel(), 0};
     panel.seconds = double(clock.nsecsElapsed()) / 1e9;
     if (m_why = m_observer.panelEnded(panel); !m_why.isEmpty())
         return false;
@@ -64,7 +63,7 @@ bool StationLoop::program()
         return false;
     if (m_session.stopped())
         return false;
-    const PortReport report{panel.port, panel.result, panel.seconds, {}, {}};
+    const PortReport report = PortReport::of(panel.port, panel.result, panel.seconds);
     show(panel.result.succeeded() ? StationState{StationState::Programmed, {}, 0, 0}
                                   : StationState{StationState::Failed, problemOf(report), 0, 0});
     m_phase = Phase::Removing;
@@ -79,16 +78,6 @@ void StationLoop::show(const StationState &state)
     m_anyShown = true;
     m_shown = state;
     m_observer.stateChanged(state);
-}
-
-int StationLoop::nextNumber()
-{
-    const QDate today = QDate::currentDate();
-    if (today != m_day) {
-        m_day = today;
-        m_numberToday = 0;
-    }
-    return ++m_numberToday;
 }
 
 } // namespace kdr

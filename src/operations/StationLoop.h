@@ -3,7 +3,6 @@
 
 #include "OperationResult.h"
 
-#include <QDate>
 #include <QString>
 
 #include <chrono>
@@ -15,7 +14,7 @@ class PanelSession;
 // One panel that a station programmed, or tried to.
 struct StationPanel {
     QString port;
-    int number = 0; // the panel's number of the day at this port, from 1
+    int number = 0; // the panel's number of the day at this port, from 1 (given by whoever counts)
     OperationResult result;
     double seconds = 0;
 };
@@ -24,7 +23,8 @@ struct StationPanel {
 struct StationState {
     enum Kind {
         Waiting,     // for a panel
-        PortProblem, // the port cannot be opened (`reason`); tried again each second
+        PortProblem, // the port cannot be opened: `reason` ("could not open: no such port");
+                     // tried again each second
         Programming, // `done` of `steps` steps
         Programmed,  // waiting for the panel to go
         Failed,      // `reason`; waiting for the panel to go
@@ -43,7 +43,7 @@ public:
     virtual ~StationObserver() = default;
     // Before a panel that answered is programmed, before anything is sent that changes
     // it: empty to go on, else why the station must stop (its record cannot be written).
-    virtual QString beforePanel(int number) = 0;
+    virtual QString beforePanel() = 0;
     // After it: empty to go on, else why the station must stop. Returns only once the
     // panel's outcome is kept (in the record), before the station turns to the next.
     virtual QString panelEnded(const StationPanel &panel) = 0;
@@ -79,7 +79,6 @@ private:
     // False when the loop ends here (`m_why` then says why, if anything does).
     bool program();
     void show(const StationState &state);
-    int nextNumber();
 
     PanelSession &m_session;
     StationObserver &m_observer;
@@ -89,8 +88,6 @@ private:
     bool m_anyShown = false;
     int m_unanswered = 0;
     int m_programmed = 0;
-    QDate m_day;
-    int m_numberToday = 0;
     QString m_why;
 };
 

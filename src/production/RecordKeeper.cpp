@@ -40,22 +40,39 @@ void RecordKeeper::setSavedFile(const QString &file, const QByteArray &bytes)
     m_sha256 = sha256Of(bytes);
 }
 
-QString RecordKeeper::append(const PortReport &report, const QString &status, int exitStatus)
+RecordKeeper::Begun RecordKeeper::begin(const QString &port)
 {
-    RecordEntry entry = Record::stamped(m_run.command, report.device);
-    const SerialPortDescription adapter = adapterOf(report.device);
+    RecordEntry entry = Record::stamped(m_run.command, port);
+    entry.begun = true;
+    const SerialPortDescription adapter = adapterOf(port);
     entry.adapterMaker = adapter.manufacturer;
     entry.adapterSerial = adapter.serialNumber;
     entry.file = m_run.file;
+    entry.filePath = m_run.file.isEmpty() ? QString() : QFileInfo(m_run.file).absoluteFilePath();
     entry.fileSha256 = m_sha256;
     entry.panelName = m_run.panelName;
     if (m_run.codesSent)
         for (int i = 0; i < kSwitchCount; ++i)
             entry.codesSent[i] = (*m_run.codesSent)[i];
+    QString problem = m_file.append(entry);
+    return {std::move(entry), std::move(problem)};
+}
+
+QString RecordKeeper::end(const Begun &begun, const PortReport &report, const QString &status, int exitStatus)
+{
+    RecordEntry entry = begun.entry;
+    entry.begun = false;
+    entry.time = QDateTime::currentDateTimeUtc();
+    // A reading saved meanwhile is the file of its outcome.
+    entry.file = m_run.file;
+    entry.filePath = m_run.file.isEmpty() ? QString() : QFileInfo(m_run.file).absoluteFilePath();
+    entry.fileSha256 = m_sha256;
     entry.codesReadBack = report.result.codesRead;
     entry.status = status;
     entry.exitStatus = exitStatus;
     entry.seconds = report.seconds;
+    if (report.result.failedSwitch >= 0)
+        entry.failedSwitch = report.result.failedSwitch + 1;
     return m_file.append(entry);
 }
 

@@ -17,35 +17,42 @@ class Station::PortObserver : public StationObserver {
 public:
     PortObserver(Station &station, PortWorker &worker) : m_station(station), m_worker(worker) {}
 
-    QString beforePanel(int) override
+    QString beforePanel() override
     {
         if (m_station.m_recordFailed)
             return QStringLiteral("the record failed");
         RecordKeeper *keeper = m_station.m_setup.keeper;
         if (!keeper)
             return {};
-        const QString problem = keeper->problemAppending();
-        return problem.isEmpty() ? QString()
-                                 : QStringLiteral("%1: cannot keep the record there: %2").arg(keeper->path(), problem);
+        if (const QString problem = keeper->problemAppending(); !problem.isEmpty())
+            return QStringLiteral("%1: cannot keep the record there: %2").arg(keeper->path(), problem);
+        // On the disk before the first frame that changes the panel.
+        m_begun = keeper->begin(m_worker.session().device());
+        if (!m_begun.problem.isEmpty()) {
+            m_station.m_recordFailed = true;
+            return QStringLiteral("%1: could not write: %2").arg(keeper->path(), m_begun.problem);
+        }
+        return {};
     }
 
     QString panelEnded(const StationPanel &panel) override
     {
-        const PortReport report{panel.port, panel.result, panel.seconds, {}, {}};
+        const PortReport report = PortReport::of(panel.port, panel.result, panel.seconds);
         const int exitStatus = exitStatusOf(report);
         const QString status = statusOf(report, Shown::Write);
         QString why;
         if (RecordKeeper *keeper = m_station.m_setup.keeper) {
-            if (const QString problem = keeper->append(report, status, exitStatus); !problem.isEmpty()) {
+            if (const QString problem = keeper->end(m_begun, report, status, exitStatus); !problem.isEmpty()) {
                 m_station.m_recordFailed = true;
                 why = QStringLiteral("%1: could not write: %2").arg(keeper->path(), problem);
             }
         }
-        m_worker.tell([station = &m_station, panel, exitStatus, status] {
-            Tally &tally = station->m_tallies[panel.port];
+        m_worker.tell([station = &m_station, told = panel, exitStatus, status]() mutable {
+            told.number = station->numberToday(told.port);
+            Tally &tally = station->m_tallies[told.port];
             (exitStatus == Exit::kSucceeded ? tally.programmed : tally.failed)++;
             station->m_status = std::max(station->m_status, exitStatus);
-            emit station->panelEnded(panel, exitStatus, status);
+            emit station->panelEnded(told, exitStatus, status);
         });
         return why;
     }
@@ -60,6 +67,7 @@ public:
 private:
     Station &m_station;
     PortWorker &m_worker;
+    RecordKeeper::Begun m_begun; // the panel being programmed
 };
 
 Station::Station(Setup setup, QObject *parent) : QObject(parent), m_setup(std::move(setup))
@@ -74,7 +82,7 @@ Station::Station(Setup setup, QObject *parent) : QObject(parent), m_setup(std::m
         ConfigurationFile::apply(m_setup.configuration, session.state(), session.headlessView());
         PortObserver observer(*this, worker);
         StationLoop loop(session, observer, m_setup.count);
-        PortReport report{session.device(), {}, 0, {}, {}};
+        PortReport report = PortReport::of(session.device());
         report.problem = loop.run();
         return report;
     });
@@ -106,6 +114,16 @@ Station::Tally Station::total() const
         all.failed += tally.failed;
     }
     return all;
+}
+
+int Station::numberToday(const QString &port)
+{
+    auto &[day, count] = m_numbers[port];
+    if (const QDate today = QDate::currentDate(); today != day) {
+        day = today;
+        count = 0;
+    }
+    return ++count;
 }
 
 void Station::portEnded(const PortReport &report)

@@ -5,12 +5,14 @@
 #include "operations/PortEngine.h"
 #include "operations/StationLoop.h"
 
+#include <QDate>
 #include <QHash>
 #include <QObject>
 #include <QStringList>
 
 #include <atomic>
 #include <memory>
+#include <utility>
 
 namespace kdr {
 
@@ -64,10 +66,15 @@ private:
     class PortObserver;
 
     void portEnded(const PortReport &report);
+    // The panel's number of the day at its port; local time is asked for here, on the
+    // main thread, not in the ports' threads at once (the C library sets its time zone
+    // up under a lock of its own).
+    int numberToday(const QString &port);
 
     Setup m_setup;
     std::unique_ptr<PortEngine> m_engine;
     QHash<QString, Tally> m_tallies;
+    QHash<QString, std::pair<QDate, int>> m_numbers; // each port's day and its panels so far
     int m_status = 0;
     std::atomic<bool> m_recordFailed = false;
 };

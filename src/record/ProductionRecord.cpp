@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProductionRecord.h"
 
-#include "model/CodesJson.h"
+#include "model/SwitchPanelView.h"
 
 #ifdef Q_OS_UNIX
 #include <pwd.h>
@@ -12,27 +12,51 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSysInfo>
+#include <QUuid>
+
+#include <cmath>
+#include <limits>
 
 namespace kdr::Record {
 
 namespace {
 
-// The keys every entry has, in the order a reader sees them.
+// The keys a reader checks, and the two phases of an operation.
 const QString kTime = QStringLiteral("time");
+const QString kId = QStringLiteral("id");
+const QString kPhase = QStringLiteral("phase");
 const QString kCommand = QStringLiteral("command");
 const QString kPort = QStringLiteral("port");
+const QString kPanelName = QStringLiteral("panelName");
 const QString kExitStatus = QStringLiteral("exitStatus");
+const QString kFailedSwitch = QStringLiteral("failedSwitch");
+const QString kBegun = QStringLiteral("begun");
+const QString kEnded = QStringLiteral("ended");
+
+// A whole number that an int holds, or nothing.
+std::optional<int> wholeNumber(const QJsonValue &value)
+{
+    const double number = value.toDouble(0.5);
+    if (!value.isDouble() || number != std::floor(number) || number < std::numeric_limits<int>::min() ||
+        number > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(number);
+}
 
 // Who runs the program: the environment says so on a desktop, the system otherwise
-// (a service, a cron job, su).
-QString userName()
+// (a service, a cron job, su). Found once: the system's answer comes in a buffer
+// of its own that the ports' threads would share.
+const QString &userName()
 {
-    QString name = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    static const QString name = [] {
+        QString found = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
 #ifdef Q_OS_UNIX
-    if (name.isEmpty())
-        if (const passwd *entry = ::getpwuid(::geteuid()))
-            name = QString::fromLocal8Bit(entry->pw_name);
+        if (found.isEmpty())
+            if (const passwd *entry = ::getpwuid(::geteuid()))
+                found = QString::fromLocal8Bit(entry->pw_name);
 #endif
+        return found;
+    }();
     return name;
 }
 
@@ -40,8 +64,10 @@ QString userName()
 
 QByteArray line(const RecordEntry &entry)
 {
-    const QJsonObject object{
+    QJsonObject object{
         {kTime, entry.time.toUTC().toString(Qt::ISODateWithMs)},
+        {kId, entry.id},
+        {kPhase, entry.begun ? kBegun : kEnded},
         {QStringLiteral("host"), entry.host},
         {QStringLiteral("user"), entry.user},
         {QStringLiteral("version"), entry.version},
@@ -50,31 +76,65 @@ QByteArray line(const RecordEntry &entry)
         {QStringLiteral("adapterMaker"), entry.adapterMaker},
         {QStringLiteral("adapterSerial"), entry.adapterSerial},
         {QStringLiteral("file"), entry.file},
+        {QStringLiteral("filePath"), entry.filePath},
         {QStringLiteral("fileSha256"), entry.fileSha256},
-        {QStringLiteral("panelName"), entry.panelName},
+        {kPanelName, entry.panelName},
         {QStringLiteral("codesSent"), codesJson(entry.codesSent)},
-        {QStringLiteral("codesReadBack"), codesJson(entry.codesReadBack)},
-        {QStringLiteral("status"), entry.status},
-        {kExitStatus, entry.exitStatus},
-        {QStringLiteral("seconds"), entry.seconds},
     };
+    if (!entry.begun) {
+        object.insert(QStringLiteral("codesReadBack"), codesJson(entry.codesReadBack));
+        object.insert(QStringLiteral("status"), entry.status);
+        object.insert(kExitStatus, entry.exitStatus);
+        object.insert(QStringLiteral("seconds"), entry.seconds);
+        if (entry.failedSwitch)
+            object.insert(kFailedSwitch, *entry.failedSwitch);
+    }
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
-std::optional<RecordEntry> parse(const QByteArray &line)
+std::optional<RecordEntry> parse(const QByteArray &line, QString *why)
 {
+    const auto refuse = [why](const QString &reason) -> std::optional<RecordEntry> {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(line, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
+        return refuse(QStringLiteral("it is no record entry"));
     const QJsonObject o = document.object();
     RecordEntry entry;
     entry.time = QDateTime::fromString(o.value(kTime).toString(), Qt::ISODateWithMs);
-    // An entry has at least its time, what was done, where, and how it ended.
+    // An entry has at least its time, what was done and where; an outcome also how it
+    // ended, as a whole number.
+    const QString phase = o.value(kPhase).toString(kEnded);
+    entry.begun = phase == kBegun;
     if (!entry.time.isValid() || !o.value(kCommand).isString() || !o.value(kPort).isString() ||
-        !o.value(kExitStatus).isDouble())
-        return std::nullopt;
+        (phase != kBegun && phase != kEnded))
+        return refuse(QStringLiteral("it is no record entry"));
+    const auto whole = wholeNumber(o.value(kExitStatus));
+    if (!entry.begun && !whole)
+        return refuse(QStringLiteral("its exit status is no whole number"));
+    entry.exitStatus = whole.value_or(0);
+    const auto sent = codesFromJson(o.value(QStringLiteral("codesSent")));
+    const auto readBack = o.contains(QStringLiteral("codesReadBack"))
+                              ? codesFromJson(o.value(QStringLiteral("codesReadBack")))
+                              : std::optional<SwitchCodeList>(SwitchCodeList{});
+    if (!sent || !readBack)
+        return refuse(QStringLiteral("a code in it is no whole number from -32768 to 32767"));
+    entry.codesSent = *sent;
+    entry.codesReadBack = *readBack;
+    if (o.contains(kFailedSwitch)) {
+        entry.failedSwitch = wholeNumber(o.value(kFailedSwitch));
+        if (!entry.failedSwitch || *entry.failedSwitch < 1 || *entry.failedSwitch > kSwitchCount)
+            return refuse(QStringLiteral("its failed switch is none of SW1 to SW10"));
+    }
+    entry.panelName = o.value(kPanelName).toString();
+    if (entry.panelName.size() > kPanelNameMaxLength)
+        return refuse(QStringLiteral("its panel name is longer than %1 characters").arg(kPanelNameMaxLength));
     entry.time = entry.time.toUTC();
+    entry.id = o.value(kId).toString();
     entry.host = o.value(QStringLiteral("host")).toString();
     entry.user = o.value(QStringLiteral("user")).toString();
     entry.version = o.value(QStringLiteral("version")).toString();
@@ -83,16 +143,9 @@ std::optional<RecordEntry> parse(const QByteArray &line)
     entry.adapterMaker = o.value(QStringLiteral("adapterMaker")).toString();
     entry.adapterSerial = o.value(QStringLiteral("adapterSerial")).toString();
     entry.file = o.value(QStringLiteral("file")).toString();
+    entry.filePath = o.value(QStringLiteral("filePath")).toString();
     entry.fileSha256 = o.value(QStringLiteral("fileSha256")).toString();
-    entry.panelName = o.value(QStringLiteral("panelName")).toString();
-    const auto sent = codesFromJson(o.value(QStringLiteral("codesSent")));
-    const auto readBack = codesFromJson(o.value(QStringLiteral("codesReadBack")));
-    if (!sent || !readBack)
-        return std::nullopt;
-    entry.codesSent = *sent;
-    entry.codesReadBack = *readBack;
     entry.status = o.value(QStringLiteral("status")).toString();
-    entry.exitStatus = o.value(kExitStatus).toInt();
     entry.seconds = o.value(QStringLiteral("seconds")).toDouble();
     return entry;
 }
@@ -106,6 +159,7 @@ RecordEntry stamped(const QString &command, const QString &port)
     entry.version = QStringLiteral(KDR_VERSION);
     entry.command = command;
     entry.port = port;
+    entry.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     return entry;
 }
 

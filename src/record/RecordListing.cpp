@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecordListing.h"
 
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QTimeZone>
 
@@ -21,10 +23,13 @@ QString codesText(const std::array<std::optional<Code>, kSwitchCount> &codes)
 
 QString csvField(const QString &text)
 {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
-        !text.contains(QLatin1Char('\r')))
+    static const QString kFormulaStarts = QStringLiteral("=+-@\t\r");
+    const bool formula = !text.isEmpty() && kFormulaStarts.contains(text.front());
+    if (!formula && !text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
         return text;
-    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return QLatin1Char('"') + (formula ? QStringLiteral("'") : QString()) +
+           QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
 } // namespace
@@ -48,6 +53,33 @@ QList<RecordEntry> filtered(const QList<RecordEntry> &entries, const Filter &fil
     return kept;
 }
 
+QList<RecordEntry> operations(const QList<RecordEntry> &entries)
+{
+    QSet<QString> ended;
+    for (const RecordEntry &entry : entries)
+        if (!entry.begun && !entry.id.isEmpty())
+            ended.insert(entry.id);
+    QHash<QString, qsizetype> begunAt; // where each operation's row is
+    QList<RecordEntry> rows;
+    for (const RecordEntry &entry : entries) {
+        if (entry.begun) {
+            if (ended.contains(entry.id)) {
+                begunAt.insert(entry.id, rows.size());
+                rows << entry; // its place, until its outcome takes it
+                continue;
+            }
+            RecordEntry interrupted = entry;
+            interrupted.status = kInterrupted;
+            rows << interrupted;
+        } else if (const auto at = begunAt.find(entry.id); at != begunAt.end() && rows[*at].begun) {
+            rows[*at] = entry;
+        } else {
+            rows << entry;
+        }
+    }
+    return rows;
+}
+
 QString table(const QList<RecordEntry> &entries)
 {
     QList<QStringList> rows{{QStringLiteral("TIME"), QStringLiteral("PORT"), QStringLiteral("COMMAND"),
@@ -59,7 +91,7 @@ QString table(const QList<RecordEntry> &entries)
                             e.command,
                             e.panelName,
                             e.status,
-                            QString::number(e.seconds, 'f', 1),
+                            e.begun ? QString() : QString::number(e.seconds, 'f', 1),
                             e.file};
     // Every column but the last as wide as its widest cell.
     QList<qsizetype> widths(rows.first().size() - 1, 0);
@@ -79,7 +111,8 @@ QString table(const QList<RecordEntry> &entries)
 QByteArray csv(const QList<RecordEntry> &entries)
 {
     QStringList lines{QStringLiteral("time,host,user,version,command,port,adapter maker,adapter serial,file,file "
-                                     "SHA-256,panel name,codes sent,codes read back,status,exit status,seconds")};
+                                     "path,file SHA-256,panel name,codes sent,codes read back,status,exit status,"
+                                     "seconds,failed switch")};
     for (const RecordEntry &e : entries) {
         const QStringList fields{e.time.toUTC().toString(Qt::ISODateWithMs),
                                  e.host,
@@ -90,13 +123,15 @@ QByteArray csv(const QList<RecordEntry> &entries)
                                  e.adapterMaker,
                                  e.adapterSerial,
                                  e.file,
+                                 e.filePath,
                                  e.fileSha256,
                                  e.panelName,
                                  codesText(e.codesSent),
                                  codesText(e.codesReadBack),
                                  e.status,
-                                 QString::number(e.exitStatus),
-                                 QString::number(e.seconds, 'f', 3)};
+                                 e.begun ? QString() : QString::number(e.exitStatus),
+                                 e.begun ? QString() : QString::number(e.seconds, 'f', 3),
+                                 e.failedSwitch ? QStringLiteral("SW%1").arg(*e.failedSwitch) : QString()};
         QStringList quoted;
         for (const QString &field : fields)
             quoted << csvField(field);

@@ -25,6 +25,14 @@ std::optional<QDateTime> parseSince(const QString &text);
 
 QList<RecordEntry> filtered(const QList<RecordEntry> &entries, const Filter &filter);
 
+// What the status of an operation that began and has no outcome says: the program or
+// the computer stopped while it ran, and the panel may be half programmed.
+inline const QString kInterrupted = QStringLiteral("INTERRUPTED");
+
+// One entry an operation, in the order they began: its outcome, or where it began and
+// has none, its begun entry with the status INTERRUPTED.
+QList<RecordEntry> operations(const QList<RecordEntry> &entries);
+
 // One entry a row, in columns: local time, port, command, the panel's name, result,
 // seconds, file; texts from the record as given (the caller makes them safe for a
 // terminal).
@@ -32,7 +40,9 @@ QString table(const QList<RecordEntry> &entries);
 
 // Every field of every entry, for a spreadsheet: RFC 4180 (fields quoted where they
 // hold a comma, a quote or a line end, lines ended by CR LF), UTF-8 with a byte order
-// mark, so that a spreadsheet on Windows reads the text right.
+// mark, so that a spreadsheet on Windows reads the text right. A field that begins as
+// a formula would (=, +, -, @, a tab or a carriage return) is quoted with a ' in
+// front, which a spreadsheet shows as text and never runs.
 QByteArray csv(const QList<RecordEntry> &entries);
 
 } // namespace kdr::RecordListing

@@ -2,6 +2,7 @@
 #include "ConfigurationSheet.h"
 
 #include "files/ConfigurationFile.h"
+#include "files/FileIdentity.h"
 
 #include "art/PanelFace.h"
 #include "model/SwitchDecoding.h"
@@ -193,9 +194,17 @@ SheetContent contentOf(const QString &panelName, const QString &file, const std:
     return content;
 }
 
-QString save(const QString &path, const SheetContent &content)
+QString problemMaking(const QString &path, const KeptFiles &kept)
 {
-    if (const QString problem = ConfigurationFile::problemSavingTo(path); !problem.isEmpty())
+    if (QString problem = problemReplacing(path, kept, "%PDF-", QStringLiteral("configuration sheet"));
+        !problem.isEmpty())
+        return problem;
+    return ConfigurationFile::problemSavingTo(path);
+}
+
+QString save(const QString &path, const SheetContent &content, const KeptFiles &kept)
+{
+    if (const QString problem = problemMaking(path, kept); !problem.isEmpty())
         return problem;
     const QPageSize paper = paperFor(QLocale::system());
     QSaveFile file(path);

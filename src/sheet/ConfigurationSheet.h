@@ -8,7 +8,10 @@
 #include <QPageSize>
 #include <QString>
 
+#include <QList>
+
 #include <array>
+#include <utility>
 
 class QPagedPaintDevice;
 
@@ -43,10 +46,19 @@ QPageSize paperFor(const QLocale &locale);
 // text, searchable and sharp at any size. `device` must be open for painting.
 void paint(QPagedPaintDevice &device, const SheetContent &content);
 
+// Files a sheet must never replace, each with what to call it: the configuration it
+// shows, the file a reading is saved in.
+using KeptFiles = QList<std::pair<QString, QString>>;
+
+// Why a sheet cannot be made at `path`, found before anything is written: it is one
+// of `kept` (by identity, after links and ".."), something there is no earlier sheet
+// (a PDF), or a configuration file could not be saved there either. Empty otherwise.
+QString problemMaking(const QString &path, const KeptFiles &kept);
+
 // The sheet as a PDF file on the paper of the user's country, replacing an earlier one
-// in one step; refused before anything is written where a configuration file could
-// not be saved either. Empty on success, else why not, in plain words.
-QString save(const QString &path, const SheetContent &content);
+// in one step; refused as problemMaking() says. Empty on success, else why not, in
+// plain words.
+QString save(const QString &path, const SheetContent &content, const KeptFiles &kept);
 
 } // namespace ConfigurationSheet
 

@@ -73,8 +73,8 @@ MainWindow::MainWindow(const QString &serialDevice, QWidget *parent)
 void MainWindow::buildServices()
 {
     PortChooser *chooser = m_controls.portChooser;
-    m_trace = std::make_unique<WindowWireTrace>(
-        WindowWireTrace::Window{*m_files, m_dialogs, [this] { return m_session->device(); }});
+    m_trace = std::make_unique<WindowWireTrace>(WindowWireTrace::Window{
+        *m_files, m_dialogs, [this] { return m_session->device(); }, [this] { return windowFilePath(); }});
     m_sheet = std::make_unique<SheetExport>(
         SheetExport::Window{state(), *this, *m_files, m_dialogs, [this] { return windowFilePath(); }});
     m_search = std::make_unique<PanelSearch>(PanelSearch::Window{*m_controls.statusBox, m_activity,

@@ -34,7 +34,8 @@ void SheetExport::save()
     const auto chosen = m_window.dialogs.saveFileName(kTitle, kFilter, m_window.files.pathForDialogs(name));
     if (!chosen || chosen->isEmpty())
         return;
-    if (const QString problem = ConfigurationSheet::save(*chosen, content); !problem.isEmpty())
+    const ConfigurationSheet::KeptFiles kept{{m_window.file(), QStringLiteral("the configuration file in use")}};
+    if (const QString problem = ConfigurationSheet::save(*chosen, content, kept); !problem.isEmpty())
         m_window.dialogs.showMessage(
             QStringLiteral("Could not save \"%1\": %2.").arg(QDir::toNativeSeparators(*chosen), problem));
 }

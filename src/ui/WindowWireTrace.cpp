@@ -4,6 +4,7 @@
 #include "files/ConfigurationFile.h"
 #include "files/FileCommands.h"
 #include "files/FileDialogs.h"
+#include "files/FileIdentity.h"
 #include "model/SystemErrorText.h"
 
 #include <QDateTime>
@@ -15,6 +16,7 @@ namespace kdr {
 
 const QString WindowWireTrace::kTitle = QStringLiteral("SAVE WIRE TRACE");
 const QString WindowWireTrace::kFilter = QStringLiteral("WIRE TRACES (*.txt)");
+const QString WindowWireTrace::kFirstWords = QStringLiteral("KDR switch panel tool");
 const QString WindowWireTrace::kNothingYet =
     QStringLiteral("No panel operation has run yet: there is no wire trace to save.");
 
@@ -32,9 +34,10 @@ QString WindowWireTrace::text() const
 {
     const QList<WireTraceMemory::Operation> operations = m_memory.operations();
     const auto time = [](const QDateTime &t) {
-        return t.isValid() ? t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) : QStringLiteral("(not ended)");
+        return t.isValid() ? t.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
+                           : QStringLiteral("(not ended)");
     };
-    QString text = QStringLiteral("KDR switch panel tool %1, wire trace\n").arg(QStringLiteral(KDR_VERSION));
+    QString text = kFirstWords + QStringLiteral(" %1, wire trace\n").arg(QStringLiteral(KDR_VERSION));
     text += QStringLiteral("System: %1 (%2, %3)\n")
                 .arg(QSysInfo::prettyProductName(), QSysInfo::kernelType(), QSysInfo::kernelVersion());
     text += QStringLiteral("Port: %1\n").arg(m_window.device());
@@ -73,7 +76,11 @@ void WindowWireTrace::save()
     const auto chosen = m_window.dialogs.saveFileName(kTitle, kFilter, m_window.files.pathForDialogs(name));
     if (!chosen || chosen->isEmpty())
         return;
-    QString problem = ConfigurationFile::problemSavingTo(*chosen);
+    // Only an earlier trace is replaced, never the configuration in use.
+    QString problem = problemReplacing(*chosen, {{m_window.file(), QStringLiteral("the configuration file in use")}},
+                                       kFirstWords.toUtf8(), QStringLiteral("wire trace"));
+    if (problem.isEmpty())
+        problem = ConfigurationFile::problemSavingTo(*chosen);
     if (problem.isEmpty()) {
         QSaveFile file(*chosen);
         const QByteArray bytes = text().toUtf8();

@@ -17,11 +17,14 @@ class FileDialogs;
 class WindowWireTrace {
 public:
     static const QString kTitle, kFilter, kNothingYet;
+    // What every trace begins with.
+    static const QString kFirstWords;
 
     struct Window {
         FileCommands &files;
         FileDialogs &dialogs;
         std::function<QString()> device; // the port the window uses
+        std::function<QString()> file;   // the configuration file in use, or empty
     };
     explicit WindowWireTrace(Window window);
     ~WindowWireTrace();

@@ -4,6 +4,7 @@
 #include "PtyPanel.h"
 
 #include "record/RecordFile.h"
+#include "record/RecordListing.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -115,12 +116,17 @@ void TestStation::programsPanelAfterPanelAtEveryPort()
                  .hasMatch(),
              shown);
     QVERIFY2(shown.contains("\nALL PORTS ") && shown.endsWith(" 20 programmed, 0 failed\n"), shown);
+    // Each panel: that it began, then how it ended, under one id.
     const RecordContents record = readRecord(path(QStringLiteral("line.jsonl")));
-    QCOMPARE(record.entries.size(), 20);
+    QCOMPARE(record.entries.size(), 2 * 20);
+    QCOMPARE(std::count_if(record.entries.begin(), record.entries.end(), [](const auto &e) { return e.begun; }), 20);
+    const QList<RecordEntry> panels = RecordListing::operations(record.entries);
+    QCOMPARE(panels.size(), 20);
     const QString sha = QString::fromLatin1(QCryptographicHash::hash(kFile, QCryptographicHash::Sha256).toHex());
-    for (const RecordEntry &entry : record.entries) {
+    for (const RecordEntry &entry : panels) {
         QCOMPARE(entry.command, QStringLiteral("station"));
         QCOMPARE(entry.fileSha256, sha);
+        QCOMPARE(entry.filePath, path(QStringLiteral("coach.kdc")));
         QCOMPARE(entry.codesSent, kCodes);
         QCOMPARE(entry.codesReadBack, kCodes);
         QCOMPARE(entry.panelName, QStringLiteral("COACH"));
@@ -145,9 +151,11 @@ void TestStation::programsPanelAfterPanelAtEveryPort()
     }
     QCOMPARE(QJsonDocument::fromJson(lines[2]).object().value(QStringLiteral("failed")).toInt(), 2);
     QCOMPARE(writesOfAddress(*failing.front(), 0), 2);
-    const RecordContents failures = readRecord(path(QStringLiteral("failing.jsonl")));
-    QCOMPARE(failures.entries.size(), 2);
-    QCOMPARE(failures.entries[0].exitStatus, 5);
+    const QList<RecordEntry> failures =
+        RecordListing::operations(readRecord(path(QStringLiteral("failing.jsonl"))).entries);
+    QCOMPARE(failures.size(), 2);
+    QCOMPARE(failures[0].exitStatus, 5);
+    QCOMPARE(failures[0].failedSwitch, 4); // as standard output says
 }
 
 void TestStation::killedAtAnyMomentLosesNoLine()
@@ -175,7 +183,7 @@ void TestStation::killedAtAnyMomentLosesNoLine()
             const RecordContents record = readRecord(path(name + QStringLiteral(".jsonl")));
             QVERIFY2(record.problem.isEmpty(), qPrintable(record.problem));
             const int said = int(stations[i]->readAllStandardOutput().count("HAS BEEN PROGRAMMED"));
-            QVERIFY2(record.entries.size() >= said, qPrintable(name));
+            QVERIFY2(RecordListing::operations(record.entries).size() >= said, qPrintable(name));
         }
     }
 }
@@ -263,20 +271,21 @@ void TestStation::aStopAtAnyMomentTellsOneStory()
         QList<QByteArray> lines = stations[i]->readAllStandardOutput().trimmed().split('\n');
         const QJsonObject summary = QJsonDocument::fromJson(lines.takeLast()).object();
         QVERIFY2(summary.value(QStringLiteral("summary")).toBool(), qPrintable(name));
-        const RecordContents record = readRecord(path(name + QStringLiteral(".jsonl")));
-        QCOMPARE(record.entries.size(), lines.size());
+        const QList<RecordEntry> record =
+            RecordListing::operations(readRecord(path(name + QStringLiteral(".jsonl"))).entries);
+        QCOMPARE(record.size(), lines.size());
         int programmed = 0;
         for (qsizetype line = 0; line < lines.size(); ++line) {
             const QJsonObject panel = QJsonDocument::fromJson(lines[line]).object();
             programmed += panel.value(QStringLiteral("ok")).toBool();
-            QCOMPARE(record.entries[line].status, panel.value(QStringLiteral("status")).toString());
+            QCOMPARE(record[line].status, panel.value(QStringLiteral("status")).toString());
         }
         QCOMPARE(summary.value(QStringLiteral("programmed")).toInt(), programmed);
         QCOMPARE(summary.value(QStringLiteral("failed")).toInt(), lines.size() - programmed);
         // Stopped in a write: that panel is told, as stopped, and no frame followed the stop.
         if (moments[i].frame == 'S') {
             QCOMPARE(lines.size(), 1);
-            QCOMPARE(record.entries[0].status, QStringLiteral("STOPPED"));
+            QCOMPARE(record[0].status, QStringLiteral("STOPPED"));
         }
     }
 }
