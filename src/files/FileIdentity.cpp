@@ -28,7 +28,8 @@ bool sameFile(const QString &a, const QString &b)
         return false;
 #ifdef Q_OS_UNIX
     // Two names of one file (a hard link) are the same device and node.
-    struct stat first {}, second {};
+    struct stat first {
+    }, second{};
     if (::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0)
         return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
     return pathOf(a) == pathOf(b);

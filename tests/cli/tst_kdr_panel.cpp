@@ -3,7 +3,9 @@
 #include "PtyPanel.h"
 
 #include "cli/CliProgram.h"
+#include "record/ProductionRecord.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -20,10 +22,12 @@
 
 #include <csignal>
 #include <limits>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <memory>
 
+using namespace kdr;
 using namespace kdr::sim;
 
 namespace {
@@ -57,6 +61,9 @@ private slots:
     void signalsStopEveryPort();
     void sheetsAndFinding();
     void findWithoutPortsEndsAtOnce();
+    void sheetsNeverReplaceAConfiguration();
+    void theRecordSurvivesDamageAndHostileLines();
+    void aNearlyFullDiskIsSaidAsItIs();
 
 private:
     // Runs several kdr-panel commands side by side, to their ends.
@@ -79,11 +86,15 @@ private:
         }
         return runs;
     }
-    // Runs kdr-panel to its end while the simulators answer here.
-    Run run(const QStringList &arguments, const std::function<void(QProcess &)> &meanwhile = {})
+    // Runs kdr-panel (or another command line) to its end while the simulators answer here.
+    Run run(const QStringList &arguments, const std::function<void(QProcess &)> &meanwhile = {},
+            const QStringList &commandLine = {})
     {
         QProcess program;
-        program.start(QStringLiteral(KDR_BIN_DIR "/kdr-panel"), arguments);
+        if (commandLine.isEmpty())
+            program.start(QStringLiteral(KDR_BIN_DIR "/kdr-panel"), arguments);
+        else
+            program.start(commandLine.first(), commandLine.mid(1));
         if (!program.waitForStarted())
             return {};
         if (meanwhile)
@@ -478,6 +489,147 @@ void TestKdrPanel::findWithoutPortsEndsAtOnce()
     program.start();
     QCOMPARE(QCoreApplication::exec(), 3);
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestKdrPanel::sheetsNeverReplaceAConfiguration()
+{
+    // The configuration a sheet is made of, under every name it has, and a file that is
+    // no earlier sheet, stay as they are; an earlier sheet is replaced.
+    const QByteArray coach = kdcLine("COACH", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    writeFile(QStringLiteral("coach.kdc"), coach);
+    writeFile(QStringLiteral("notes.txt"), "call the owner\n");
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("sub")));
+    QVERIFY(QFile::link(path(QStringLiteral("coach.kdc")), path(QStringLiteral("link.kdc"))));
+    const struct {
+        QString output;
+        QByteArray why;
+    } refused[] = {
+        {path(QStringLiteral("coach.kdc")), "it is the configuration file"},
+        {path(QStringLiteral("sub/../coach.kdc")), "it is the configuration file"},
+        {path(QStringLiteral("link.kdc")), "it is the configuration file"},
+        {path(QStringLiteral("notes.txt")), "it is no configuration sheet, and only an earlier configuration sheet is "
+                                            "replaced"},
+    };
+    for (const auto &r : refused) {
+        const Run made =
+            run({QStringLiteral("sheet"), path(QStringLiteral("coach.kdc")), QStringLiteral("--output"), r.output});
+        QCOMPARE(made.status, 2);
+        QCOMPARE(made.err, "kdr-panel: " + r.output.toUtf8() + ": cannot make the sheet there: " + r.why + "\n");
+    }
+    QFile kept(path(QStringLiteral("coach.kdc")));
+    QVERIFY(kept.open(QIODevice::ReadOnly) && kept.readAll() == coach);
+    for (int time = 0; time < 2; ++time) // made, then made again over itself
+        QCOMPARE(run({QStringLiteral("sheet"), path(QStringLiteral("coach.kdc")), QStringLiteral("--output"),
+                      path(QStringLiteral("coach.pdf"))})
+                     .status,
+                 0);
+
+    // A reading's sheet is never its own file: refused before the port is opened.
+    auto a = panel(QStringLiteral("a"));
+    const Run read = run({QStringLiteral("read"), QStringLiteral("--port"), a->devicePath(), QStringLiteral("--output"),
+                          path(QStringLiteral("a.kdc")), QStringLiteral("--sheet"), path(QStringLiteral("a.kdc"))});
+    QCOMPARE(read.status, 2);
+    QVERIFY(read.err.endsWith(": cannot make the sheet there: it is the file the reading is saved in\n"));
+    QVERIFY(a->received().isEmpty());
+    QVERIFY(!QFile::exists(path(QStringLiteral("a.kdc"))));
+}
+
+void TestKdrPanel::theRecordSurvivesDamageAndHostileLines()
+{
+    // A record whose last line a power cut left half written, then zero bytes: the next
+    // write's entries start on a line of their own, and log shows every entry,
+    // naming each damaged line.
+    const QString record = path(QStringLiteral("cut.jsonl"));
+    writeFile(QStringLiteral("coach.kdc"), kdcLine("COACH", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    auto a = panel(QStringLiteral("a"));
+    const QStringList write{QStringLiteral("write"), path(QStringLiteral("coach.kdc")), QStringLiteral("--port"),
+                            a->devicePath(),         QStringLiteral("--log"),           record};
+    QCOMPARE(run(write).status, 0);
+    QFile file(record);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("{\"time\":\"2026-12-1");
+    file.close();
+    QCOMPARE(run(write).status, 0);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(QByteArray(512, '\0'));
+    file.close();
+    QCOMPARE(run(write).status, 0);
+    const Run log = run({QStringLiteral("log"), record});
+    QCOMPARE(log.status, 0);
+    QCOMPARE(log.out.count(" SWITCH PANEL HAS BEEN PROGRAMMED "), 3);
+    QCOMPARE(log.err, "kdr-panel: " + record.toUtf8() + ": line 3 is left out: it is no record entry\n" +
+                          "kdr-panel: " + record.toUtf8() +
+                          ": line 6 is left out: it holds only zero bytes (what a power cut may leave)\n");
+    // A file with no entry at all is refused; its line end is a line end.
+    const Run none = run({QStringLiteral("log"), path(QStringLiteral("coach.kdc"))});
+    QCOMPARE(none.status, 2);
+    QVERIFY(none.err.endsWith(": not a production record: no line is a record entry\n"));
+    QVERIFY(!none.err.contains("\\x0a"));
+
+    // A reading's entries name the panel its file does.
+    QCOMPARE(run({QStringLiteral("read"), QStringLiteral("--port"), a->devicePath(), QStringLiteral("--output"),
+                  path(QStringLiteral("porch.kdc")), QStringLiteral("--log"), path(QStringLiteral("read.jsonl"))})
+                 .status,
+             0);
+    QVERIFY(run({QStringLiteral("log"), path(QStringLiteral("read.jsonl"))}).out.contains(" read     porch "));
+
+    // A line of 100 MB is refused in little memory; a hostile panel name reaches a
+    // terminal escaped, also as CSV, and a file or a pipe as it is.
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(Record::line([] {
+        RecordEntry e = Record::stamped(QStringLiteral("read"), QStringLiteral("COM3"));
+        e.panelName = QStringLiteral("\x1b]0;X\x07");
+        return e;
+    }()));
+    // Written a piece at a time: a forked child counts what this program holds.
+    file.write("{\"panelName\":\"");
+    for (int megabyte = 0; megabyte < 100; ++megabyte)
+        file.write(QByteArray(1024 * 1024, 'X'));
+    file.write("\"}\n");
+    file.close();
+    const Run big = run({QStringLiteral("log"), record, QStringLiteral("--csv")});
+    QCOMPARE(big.status, 0);
+    QVERIFY(big.err.endsWith(": line 10 is left out: it is longer than 64 KiB\n"));
+    QVERIFY(big.out.contains("\x1b]0;X\x07"));
+    rusage used{};
+    QVERIFY(::getrusage(RUSAGE_CHILDREN, &used) == 0);
+    QVERIFY2(used.ru_maxrss < 100 * 1024, qPrintable(QString::number(used.ru_maxrss))); // kB, of the largest child
+    QProcess terminal;
+    terminal.start(QStringLiteral("script"),
+                   {QStringLiteral("-qec"),
+                    QStringLiteral(KDR_BIN_DIR "/kdr-panel log %1 --csv 2>/dev/null").arg(record),
+                    QStringLiteral("/dev/null")});
+    QVERIFY(terminal.waitForFinished(20000));
+    const QByteArray shown = terminal.readAllStandardOutput();
+    QVERIFY2(shown.contains("\\x1b]0;X\\x07") && !shown.contains('\x1b'), shown.right(400));
+}
+
+void TestKdrPanel::aNearlyFullDiskIsSaidAsItIs()
+{
+    // A small disk with room for many entries takes them; one with less than 16 KiB
+    // left is refused, and said as such, before a port is opened.
+    if (::geteuid() != 0)
+        QSKIP("mounting a small disk needs root");
+    writeFile(QStringLiteral("coach.kdc"), kdcLine("COACH", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    auto a = panel(QStringLiteral("a"));
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("small")));
+    for (const auto &[filled, status] : {std::pair{20, 0}, std::pair{56, 6}}) {
+        const QString script =
+            QStringLiteral("mount -t tmpfs -o size=64k none %1 && dd if=/dev/zero of=%1/fill bs=1k "
+                           "count=%2 2>/dev/null && exec %3 write %4 --port %5 --log %1/r.jsonl")
+                .arg(path(QStringLiteral("small")))
+                .arg(filled)
+                .arg(QStringLiteral(KDR_BIN_DIR "/kdr-panel"), path(QStringLiteral("coach.kdc")), a->devicePath());
+        const Run r =
+            run({}, {},
+                {QStringLiteral("unshare"), QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"), script});
+        QVERIFY2(r.status == status, r.err);
+        if (status)
+            QVERIFY2(r.err.endsWith(": cannot keep the record there: less than 16 KiB free on " +
+                                    path(QStringLiteral("small")).toUtf8() + "\n"),
+                     r.err);
+    }
+    QCOMPARE(a->countOf("A"), 1); // the refused write sent nothing
 }
 
 QTEST_GUILESS_MAIN(TestKdrPanel)

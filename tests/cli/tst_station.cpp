@@ -3,6 +3,8 @@
 // pseudo-terminals, which are plugged in and out as on a production line.
 #include "PtyPanel.h"
 
+#include "link/PanelProtocol.h"
+
 #include "record/RecordFile.h"
 #include "record/RecordListing.h"
 
@@ -61,6 +63,8 @@ private slots:
     void aRecordThatCannotBeWrittenStopsIt();
     void anAdapterPluggedBackInIsTakenUp();
     void aStopAtAnyMomentTellsOneStory();
+    void killedWhileProgrammingLeavesItsEntry();
+    void aPortThatCannotBeOpenedIsSaidOnce();
 
 private:
     std::unique_ptr<QProcess> station(const QStringList &arguments)
@@ -288,6 +292,88 @@ void TestStation::aStopAtAnyMomentTellsOneStory()
             QCOMPARE(record[0].status, QStringLiteral("STOPPED"));
         }
     }
+}
+
+void TestStation::killedWhileProgrammingLeavesItsEntry()
+{
+    // kill -9 at the first frame that changes the panel, and right after the last
+    // read-back: the record holds that programming began (with the file's SHA-256 and
+    // the codes to be sent) and log shows it as INTERRUPTED, or holds its outcome. For
+    // write --log and for the station, four times each.
+    const struct {
+        QString command;
+        bool lastReadBack;
+    } ways[] = {{QStringLiteral("write"), false}, {QStringLiteral("write"), true}, {QStringLiteral("station"), false}};
+    std::vector<std::unique_ptr<PtyPanel>> panels;
+    std::vector<std::unique_ptr<QProcess>> programs;
+    std::vector<bool> atFirstFrame;
+    for (const auto &way : ways) {
+        for (int time = 0; time < 4; ++time) {
+            const QString name = QStringLiteral("killed%1").arg(panels.size());
+            panels.push_back(std::make_unique<PtyPanel>(PanelFaults{}, path(name)));
+            auto program = std::make_unique<QProcess>();
+            program->start(QStringLiteral(KDR_BIN_DIR "/kdr-panel"),
+                           {way.command, path(QStringLiteral("coach.kdc")), QStringLiteral("--port"),
+                            panels.back()->devicePath(), QStringLiteral("--log"),
+                            path(name + QStringLiteral(".jsonl"))});
+            const auto kill = [p = program.get()] { ::kill(pid_t(p->processId()), SIGKILL); };
+            if (way.lastReadBack)
+                connect(panels.back().get(), &PtyPanel::replied, program.get(),
+                        [panel = panels.back().get(), kill](const QByteArray &) {
+                            if (panel->countOf(PanelProtocol::readCommand(kClosingAddress)) == 1)
+                                kill();
+                        });
+            else
+                connect(panels.back().get(), &PtyPanel::commandReceived, program.get(),
+                        [kill](const QByteArray &command) {
+                            if (command.startsWith('S'))
+                                kill();
+                        });
+            programs.push_back(std::move(program));
+            atFirstFrame.push_back(!way.lastReadBack);
+        }
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::all_of(programs.begin(), programs.end(), [](const auto &p) { return p->state() == QProcess::NotRunning; }),
+        20000);
+    const QString sha = QString::fromLatin1(QCryptographicHash::hash(kFile, QCryptographicHash::Sha256).toHex());
+    for (size_t i = 0; i < programs.size(); ++i) {
+        const QString record = path(QStringLiteral("killed%1.jsonl").arg(i));
+        QCOMPARE(programs[i]->exitStatus(), QProcess::CrashExit);
+        const RecordContents contents = readRecord(record);
+        QVERIFY2(!contents.entries.isEmpty() && contents.entries.first().begun, qPrintable(record));
+        QCOMPARE(contents.entries.first().fileSha256, sha);
+        QCOMPARE(contents.entries.first().codesSent, kCodes);
+        const QList<RecordEntry> operations = RecordListing::operations(contents.entries);
+        QCOMPARE(operations.size(), 1);
+        if (atFirstFrame[i])
+            QCOMPARE(operations.first().status, RecordListing::kInterrupted);
+        else
+            QVERIFY(operations.first().status == RecordListing::kInterrupted ||
+                    operations.first().status == QStringLiteral("SWITCH PANEL HAS BEEN PROGRAMMED"));
+    }
+    QProcess log;
+    log.start(QStringLiteral(KDR_BIN_DIR "/kdr-panel"),
+              {QStringLiteral("log"), path(QStringLiteral("killed0.jsonl")), QStringLiteral("--csv")});
+    QVERIFY(log.waitForFinished(10000));
+    QCOMPARE(log.exitCode(), 0);
+    QVERIFY(log.readAllStandardOutput().contains(",INTERRUPTED,,,\r\n"));
+}
+
+void TestStation::aPortThatCannotBeOpenedIsSaidOnce()
+{
+    // A mistyped or absent adapter is said when the station starts, not once a second;
+    // once it is there, that is said too, and its panel is programmed.
+    const QString name = path(QStringLiteral("later"));
+    const auto running = station({QStringLiteral("--port"), name, QStringLiteral("--count"), QStringLiteral("1")});
+    QTest::qWait(2500);
+    QCOMPARE(running->readAllStandardError(),
+             "kdr-panel: " + name.toUtf8() + ": could not open: no such port; trying again every second\n");
+    PtyPanel adapter({}, name);
+    QTRY_COMPARE_WITH_TIMEOUT(running->state(), QProcess::NotRunning, 8000);
+    QCOMPARE(running->exitCode(), 0);
+    QCOMPARE(running->readAllStandardError(), "kdr-panel: " + name.toUtf8() + ": opened; waiting for a panel\n");
+    QVERIFY(running->readAllStandardOutput().contains("#1  SWITCH PANEL HAS BEEN PROGRAMMED"));
 }
 
 QTEST_GUILESS_MAIN(TestStation)
