@@ -48,8 +48,10 @@ const char *usage()
 #define KDR_PORT_BY_NAME "COM5"
 #define KDR_STATION_EXAMPLE "           kdr-panel station coach.kdc --port COM3 --port COM4 --log line.jsonl\n"
 #define KDR_STOPPED                                                                                                    \
-    "output, the reading's file or the record); 130 stopped by Ctrl+C, Ctrl+Break\n"                                   \
-    "or by closing the console. With several ports, the highest.\n"
+    "output, the reading's file, the sheet or the record). With several ports, the\n"                                  \
+    "highest. Stopped by Ctrl+C, Ctrl+Break or by closing the console: 130,\n"                                         \
+    "whatever happened before; a station's failed panels are in its summary and\n"                                     \
+    "its record.\n"
 #else
 #define KDR_DEFAULT_PORT "/dev/ttyS0"
 #define KDR_PORT "/dev/ttyUSB0"
@@ -59,8 +61,10 @@ const char *usage()
     "           kdr-panel station coach.kdc --port /dev/ttyUSB0 --port /dev/ttyUSB1\\\n"                               \
     "                     --log line.jsonl\n"
 #define KDR_STOPPED                                                                                                    \
-    "output, the reading's file or the record); 129, 130 or 143 stopped by SIGHUP,\n"                                  \
-    "Ctrl+C or SIGTERM. With several ports, the highest.\n"
+    "output, the reading's file, the sheet or the record). With several ports, the\n"                                  \
+    "highest. Stopped by a signal: 128 + its number (129 SIGHUP, 130 Ctrl+C, 143\n"                                    \
+    "SIGTERM), whatever happened before; a station's failed panels are in its\n"                                       \
+    "summary and its record. A port named without a \"/\" is a device in /dev.\n"
 #endif
     // At most 79 columns, for a console of 80.
     return "Usage: kdr-panel ports   [--json]\n"
@@ -104,14 +108,16 @@ const char *usage()
            "\n"
            "  --port DEVICE      a port with a panel; repeat it for several panels\n"
            "  --output FILE      read: save the reading as a configuration file (one port);\n"
-           "                     sheet: the PDF to make\n"
+           "                     sheet: the PDF to make (it replaces only an earlier PDF)\n"
            "  --sheet SHEET.pdf  read: make the reading's configuration sheet (one port)\n"
            "  --name NAME        read --output: the panel name to save (at most 12\n"
            "                     characters; the file's name without .kdc when not given)\n"
-           "  --log LOG          append a line per panel to the production record LOG\n"
-           "                     (JSON Lines); nothing is sent when it cannot be written\n"
+           "  --log LOG          append to the production record LOG (JSON Lines) that a\n"
+           "                     panel's operation began, before anything changes it, and\n"
+           "                     how it ended; nothing is sent when it cannot be written\n"
            "  --count N          station: end after N panels programmed at each port\n"
-           "  --csv              log: CSV (UTF-8) instead of a table\n"
+           "  --csv              log: CSV (UTF-8) instead of a table; a field that begins\n"
+           "                     as a formula would gets a ' in front\n"
            "  --since DATE       log: only from DATE (2026-12-10, 2026-12-10T14:00) on\n"
            "  --json             one JSON object a line (JSON Lines) instead of text\n"
            "  --trace            every byte sent and received, in hex, on standard error\n"

@@ -57,6 +57,18 @@ void TestCommandLines::windowProgramOptions_data()
     QTest::newRow("simulated file") << simulated << QStringList{QStringLiteral("a.kdc")} << 2 << QString()
                                     << QStringLiteral("kdr-switch-panel-simulated: unknown argument 'a.kdc'\n"
                                                       "Try 'kdr-switch-panel-simulated --help'.\n");
+    // An option that takes one value is refused when given twice, rather than the first
+    // one silently dropped; a value is asked for in words.
+    const QString panel = QStringLiteral("kdr-panel");
+    const QString panelHelp = QStringLiteral("Try 'kdr-panel --help'.\n");
+    QTest::newRow("--since twice") << panel << QStringList{QStringLiteral("log"),     QStringLiteral("a.jsonl"),
+                                                           QStringLiteral("--since"), QStringLiteral("2026-12-10"),
+                                                           QStringLiteral("--since"), QStringLiteral("2026-12-11")}
+                                   << 2 << QString()
+                                   << QStringLiteral("kdr-panel: --since is given twice\n") + panelHelp;
+    QTest::newRow("--count without a number")
+        << panel << QStringList{QStringLiteral("station"), QStringLiteral("a.kdc"), QStringLiteral("--count")} << 2
+        << QString() << QStringLiteral("kdr-panel: --count needs a number\n") + panelHelp;
 }
 
 void TestCommandLines::windowProgramOptions()
@@ -122,6 +134,10 @@ void TestCommandLines::whatATerminalIsShown()
             QVERIFY2(err.contains(": standard output: could not write: "), err.constData());
         }
     }
+    // Each command's example is its own.
+    QVERIFY(std::get<1>(run("kdr-panel", {QStringLiteral("--help")}))
+                .contains("ones a panel answers on; --port names the "
+                          "ports to greet\n           kdr-panel find\n"));
     // What was given comes back escaped: no escape sequence, no reordered text.
     const auto [status, out, err] = run("kdr-panel", {QStringLiteral("re\x1b]0;X\x07\u202eda")});
     QCOMPARE(status, 2);

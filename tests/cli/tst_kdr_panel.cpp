@@ -242,6 +242,11 @@ void TestKdrPanel::exitStatusesFromTheirCauses()
     QCOMPARE(QJsonDocument::fromJson(lines[4]).object().value(QStringLiteral("failedSwitch")).toInt(), 5);
     QCOMPARE(together.err.count('\n'), 4);
 
+    // A name without a "/" is a device in /dev, and the message says which was tried.
+    const Run bare = run({QStringLiteral("read"), QStringLiteral("--port"), QStringLiteral("kdr-no-such-port")});
+    QCOMPARE(bare.status, 3);
+    QCOMPARE(bare.err, "kdr-panel: kdr-no-such-port: could not open /dev/kdr-no-such-port: no such port\n");
+
     const Run usage = run({QStringLiteral("read"), QStringLiteral("--output")});
     QCOMPARE(usage.status, 2);
     QCOMPARE(usage.err, "kdr-panel: --output needs a FILE\nTry 'kdr-panel --help'.\n");
@@ -394,12 +399,14 @@ void TestKdrPanel::sheetsAndFinding()
         QProcess sheet;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LC_ALL"), QLatin1String(locale));
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR")); // no notes of Qt's for developers
         sheet.setProcessEnvironment(environment);
         sheet.start(QStringLiteral(KDR_BIN_DIR "/kdr-panel"),
                     {QStringLiteral("sheet"), path(QStringLiteral("sample.kdc")), QStringLiteral("--output"),
                      path(QStringLiteral("s.pdf"))});
         QVERIFY(sheet.waitForFinished(10000));
         QCOMPARE(sheet.exitCode(), 0);
+        QCOMPARE(sheet.readAllStandardError(), QByteArray());
         QProcess info;
         info.start(QStringLiteral("pdfinfo"), {path(QStringLiteral("s.pdf"))});
         QVERIFY(info.waitForFinished(10000));

@@ -104,9 +104,10 @@ struct ClosingDialogs : FileDialogs {
     CloseAnswer closeAnswer = CloseAnswer::Cancel;
     std::optional<QString> saveAs;
     int questions = 0;
+    QStringList messages;
     std::optional<QString> saveFileName(const QString &, const QString &, const QString &) override { return saveAs; }
     std::optional<QString> openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    void showMessage(const QString &) override {}
+    void showMessage(const QString &text) override { messages << text; }
     CloseAnswer askSaveChanges(LosingEdits) override { return ++questions, closeAnswer; }
 };
 
@@ -928,6 +929,12 @@ void TestMainWindow::serviceKitCommands()
                "\"FAN\",42,\"TV\",7,\"\",158,159\r\n");
     file.close();
     m_form->openFile(file.fileName());
+    // Never over the configuration it shows.
+    dialogs->saveAs = file.fileName();
+    items[0]->trigger();
+    QVERIFY(dialogs->messages.last().endsWith(QStringLiteral("it is the configuration file in use.")));
+    QVERIFY(file.open(QIODevice::ReadOnly) && file.readAll().startsWith("\"COACH\""));
+    file.close();
     dialogs->saveAs = dir.filePath(QStringLiteral("window.pdf"));
     items[0]->trigger();
     QProcess sheet;
