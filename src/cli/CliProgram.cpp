@@ -117,15 +117,24 @@ bool CliProgram::recordCanBeKept()
     return false;
 }
 
+template<typename Work>
+void CliProgram::startWork(std::unique_ptr<Work> work)
+{
+    Work *started = work.get();
+    m_stopWork = [started] { started->stop(); };
+    m_work = std::move(work);
+    if (m_stoppedBy)
+        started->stop();
+    started->start();
+}
+
 void CliProgram::runStation()
 {
-    m_station = std::make_unique<StationProgram>(
+    auto station = std::make_unique<StationProgram>(
         m_request, Station::Setup{m_request.ports, *m_configuration, m_request.count, m_keeper.get(), m_line});
-    connect(m_station.get(), &StationProgram::finished, this,
+    connect(station.get(), &StationProgram::finished, this,
             [this](int status) { finish(m_stoppedBy ? 128 + m_stoppedBy : status); });
-    if (m_stoppedBy)
-        return finish(128 + m_stoppedBy);
-    m_station->start();
+    startWork(std::move(station));
 }
 
 ConfigurationSheet::KeptFiles CliProgram::keptFromSheet() const
@@ -156,12 +165,8 @@ void CliProgram::stop(int signalNumber)
 {
     if (m_stoppedBy == 0)
         m_stoppedBy = signalNumber;
-    if (m_station)
-        m_station->stop();
-    else if (m_finder)
-        m_finder->stop();
-    else if (m_engine)
-        m_engine->stop();
+    if (m_stopWork)
+        m_stopWork();
     else
         finish(128 + signalNumber);
 }
@@ -246,19 +251,17 @@ void CliProgram::runFind()
     if (ports.isEmpty())
         for (const SerialPortDescription &port : m_portLister())
             ports << port.device;
-    m_finder = std::make_unique<PanelFinder>(ports, [line = m_line](PanelSession &session) {
+    auto finder = std::make_unique<PanelFinder>(ports, [line = m_line](PanelSession &session) {
         if (line)
             session.port().useInProcessLine(line);
     });
-    connect(m_finder.get(), &PanelFinder::finished, this, [this](const PanelFinder::Outcome &outcome) {
+    connect(finder.get(), &PanelFinder::finished, this, [this](const PanelFinder::Outcome &outcome) {
         show(findText(outcome, m_request.json));
         if (outcome.noPorts() && m_request.json)
             complain(QStringLiteral("kdr-panel: ") + outcome.statusText(false));
         finish(m_stoppedBy ? 128 + m_stoppedBy : findStatus(outcome));
     });
-    if (m_stoppedBy)
-        m_finder->stop();
-    m_finder->start();
+    startWork(std::move(finder));
 }
 
 PortReport CliProgram::workOnPort(PortWorker &worker) const
@@ -296,11 +299,10 @@ Shown CliProgram::shown() const
 
 void CliProgram::runOnPorts()
 {
-    m_engine = std::make_unique<PortEngine>(m_request.ports, [this](PortWorker &worker) { return workOnPort(worker); });
-    connect(m_engine.get(), &PortEngine::finished, this, &CliProgram::portsEnded);
-    if (m_stoppedBy)
-        m_engine->stop();
-    m_engine->start();
+    auto engine =
+        std::make_unique<PortEngine>(m_request.ports, [this](PortWorker &worker) { return workOnPort(worker); });
+    connect(engine.get(), &PortEngine::finished, this, &CliProgram::portsEnded);
+    startWork(std::move(engine));
 }
 
 void CliProgram::portsEnded(const QList<PortReport> &reports)

@@ -22,8 +22,6 @@ class RecordKeeper;
 
 namespace kdr::cli {
 
-class StationProgram;
-
 // kdr-panel's work for one request: checks the file before any port is opened,
 // runs the panel operation on every port at once, prints what came of it and
 // ends the event loop with the exit status.
@@ -55,6 +53,9 @@ private:
     ConfigurationSheet::KeptFiles keptFromSheet() const;
     // --log: false, said, when the record cannot be written; found before a port opens.
     bool recordCanBeKept();
+    // Starts the work, stopped at once after a signal that came first.
+    template<typename Work>
+    void startWork(std::unique_ptr<Work> work);
     void runStation();
     void runFind();
     void runOnPorts();
@@ -75,9 +76,10 @@ private:
     std::array<Code, kSwitchCount> m_fileCodes{}; // what a write sends, and a verify expects
     QByteArray m_fileBytes;
     std::unique_ptr<RecordKeeper> m_keeper;
-    std::unique_ptr<PortEngine> m_engine;
-    std::unique_ptr<PanelFinder> m_finder;
-    std::unique_ptr<StationProgram> m_station;
+    // The command's work on its ports (the engine, the finder or the station), and how
+    // it is stopped.
+    std::unique_ptr<QObject> m_work;
+    std::function<void()> m_stopWork;
     InProcessLine *m_line = nullptr;
     std::function<QList<SerialPortDescription>()> m_portLister = availableSerialPorts;
     int m_stoppedBy = 0;

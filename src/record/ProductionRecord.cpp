@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace kdr::Record {
 
@@ -32,6 +33,27 @@ const QString kExitStatus = QStringLiteral("exitStatus");
 const QString kFailedSwitch = QStringLiteral("failedSwitch");
 const QString kBegun = QStringLiteral("begun");
 const QString kEnded = QStringLiteral("ended");
+
+// The texts every entry has, each under its key: one table for writing and reading.
+const std::pair<QString, QString RecordEntry::*> kTexts[] = {
+    {kId, &RecordEntry::id},
+    {QStringLiteral("host"), &RecordEntry::host},
+    {QStringLiteral("user"), &RecordEntry::user},
+    {QStringLiteral("version"), &RecordEntry::version},
+    {kCommand, &RecordEntry::command},
+    {kPort, &RecordEntry::port},
+    {QStringLiteral("adapterMaker"), &RecordEntry::adapterMaker},
+    {QStringLiteral("adapterSerial"), &RecordEntry::adapterSerial},
+    {QStringLiteral("file"), &RecordEntry::file},
+    {QStringLiteral("filePath"), &RecordEntry::filePath},
+    {QStringLiteral("fileSha256"), &RecordEntry::fileSha256},
+    {kPanelName, &RecordEntry::panelName},
+};
+// The ones an outcome adds.
+const QString kCodesSent = QStringLiteral("codesSent");
+const QString kCodesReadBack = QStringLiteral("codesReadBack");
+const QString kStatus = QStringLiteral("status");
+const QString kSeconds = QStringLiteral("seconds");
 
 // A whole number that an int holds, or nothing.
 std::optional<int> wholeNumber(const QJsonValue &value)
@@ -64,28 +86,16 @@ const QString &userName()
 
 QByteArray line(const RecordEntry &entry)
 {
-    QJsonObject object{
-        {kTime, entry.time.toUTC().toString(Qt::ISODateWithMs)},
-        {kId, entry.id},
-        {kPhase, entry.begun ? kBegun : kEnded},
-        {QStringLiteral("host"), entry.host},
-        {QStringLiteral("user"), entry.user},
-        {QStringLiteral("version"), entry.version},
-        {kCommand, entry.command},
-        {kPort, entry.port},
-        {QStringLiteral("adapterMaker"), entry.adapterMaker},
-        {QStringLiteral("adapterSerial"), entry.adapterSerial},
-        {QStringLiteral("file"), entry.file},
-        {QStringLiteral("filePath"), entry.filePath},
-        {QStringLiteral("fileSha256"), entry.fileSha256},
-        {kPanelName, entry.panelName},
-        {QStringLiteral("codesSent"), codesJson(entry.codesSent)},
-    };
+    QJsonObject object{{kTime, entry.time.toUTC().toString(Qt::ISODateWithMs)},
+                       {kPhase, entry.begun ? kBegun : kEnded},
+                       {kCodesSent, codesJson(entry.codesSent)}};
+    for (const auto &[key, text] : kTexts)
+        object.insert(key, entry.*text);
     if (!entry.begun) {
-        object.insert(QStringLiteral("codesReadBack"), codesJson(entry.codesReadBack));
-        object.insert(QStringLiteral("status"), entry.status);
+        object.insert(kCodesReadBack, codesJson(entry.codesReadBack));
+        object.insert(kStatus, entry.status);
         object.insert(kExitStatus, entry.exitStatus);
-        object.insert(QStringLiteral("seconds"), entry.seconds);
+        object.insert(kSeconds, entry.seconds);
         if (entry.failedSwitch)
             object.insert(kFailedSwitch, *entry.failedSwitch);
     }
@@ -117,10 +127,9 @@ std::optional<RecordEntry> parse(const QByteArray &line, QString *why)
     if (!entry.begun && !whole)
         return refuse(QStringLiteral("its exit status is no whole number"));
     entry.exitStatus = whole.value_or(0);
-    const auto sent = codesFromJson(o.value(QStringLiteral("codesSent")));
-    const auto readBack = o.contains(QStringLiteral("codesReadBack"))
-                              ? codesFromJson(o.value(QStringLiteral("codesReadBack")))
-                              : std::optional<SwitchCodeList>(SwitchCodeList{});
+    const auto sent = codesFromJson(o.value(kCodesSent));
+    const auto readBack = o.contains(kCodesReadBack) ? codesFromJson(o.value(kCodesReadBack))
+                                                     : std::optional<SwitchCodeList>(SwitchCodeList{});
     if (!sent || !readBack)
         return refuse(QStringLiteral("a code in it is no whole number from -32768 to 32767"));
     entry.codesSent = *sent;
@@ -130,23 +139,13 @@ std::optional<RecordEntry> parse(const QByteArray &line, QString *why)
         if (!entry.failedSwitch || *entry.failedSwitch < 1 || *entry.failedSwitch > kSwitchCount)
             return refuse(QStringLiteral("its failed switch is none of SW1 to SW10"));
     }
-    entry.panelName = o.value(kPanelName).toString();
+    for (const auto &[key, text] : kTexts)
+        entry.*text = o.value(key).toString();
     if (entry.panelName.size() > kPanelNameMaxLength)
         return refuse(QStringLiteral("its panel name is longer than %1 characters").arg(kPanelNameMaxLength));
     entry.time = entry.time.toUTC();
-    entry.id = o.value(kId).toString();
-    entry.host = o.value(QStringLiteral("host")).toString();
-    entry.user = o.value(QStringLiteral("user")).toString();
-    entry.version = o.value(QStringLiteral("version")).toString();
-    entry.command = o.value(kCommand).toString();
-    entry.port = o.value(kPort).toString();
-    entry.adapterMaker = o.value(QStringLiteral("adapterMaker")).toString();
-    entry.adapterSerial = o.value(QStringLiteral("adapterSerial")).toString();
-    entry.file = o.value(QStringLiteral("file")).toString();
-    entry.filePath = o.value(QStringLiteral("filePath")).toString();
-    entry.fileSha256 = o.value(QStringLiteral("fileSha256")).toString();
-    entry.status = o.value(QStringLiteral("status")).toString();
-    entry.seconds = o.value(QStringLiteral("seconds")).toDouble();
+    entry.status = o.value(kStatus).toString();
+    entry.seconds = o.value(kSeconds).toDouble();
     return entry;
 }
 
