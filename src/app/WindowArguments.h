@@ -11,8 +11,11 @@
 // The window program's command line: [--port DEVICE] [FILE.kdc], --help, --version.
 // Read before the window system is started, so that --help works without a display.
 struct WindowArguments {
-    QString port; // empty: the port the window remembers
-    QString file; // empty: none to open at start
+    QStringList ports; // the configuration window's one port (empty: the one it remembers),
+                       // or the station's (empty: every port the system lists)
+    QString file;      // empty: none to open at start (the station asks for one)
+    bool station = false;
+    QString log; // the station's record (empty: a .jsonl beside the file)
 };
 
 inline const char *windowUsage()
@@ -29,11 +32,18 @@ inline const char *windowUsage()
     "                 and remembered for next time stays as it is\n"
 #endif
     return "Usage: kdr-switch-panel [--port DEVICE] [FILE.kdc]\n"
+           "       kdr-switch-panel --station [FILE.kdc] [--port DEVICE]... [--log LOG]\n"
            "       kdr-switch-panel --help | --version\n"
            "\n"
            "Reads, changes and writes the assignments of the 10-button RV switch panel\n"
            "over a serial cable, and keeps them in configuration files (.kdc).\n"
            "\n" KDR_PORT_LINES "  FILE.kdc       open this configuration file at start\n"
+           "  --station      the production station window instead: programs FILE.kdc\n"
+           "                 into panel after panel as they are plugged in, at each\n"
+           "                 --port (none: every port the system lists), keeping the\n"
+           "                 record LOG (none: FILE.jsonl beside the file); without a\n"
+           "                 FILE it asks for the file, the ports and the record\n"
+           "  --log LOG      the station's production record (JSON Lines)\n"
            "  --help         show this help and exit\n"
            "  --version      show the version and exit\n";
 #undef KDR_PORT_LINES
@@ -67,13 +77,26 @@ inline std::optional<WindowArguments> parseWindowArguments(int argc, char *argv[
 {
     kdr::cli::ProgramArguments line("kdr-switch-panel", windowUsage());
     const QCommandLineOption port(QStringLiteral("port"), QString(), QStringLiteral("DEVICE"));
-    line.addOption(port);
+    const QCommandLineOption station(QStringLiteral("station"));
+    const QCommandLineOption log(QStringLiteral("log"), QString(), QStringLiteral("LOG"));
+    line.addOption(port, true);
+    line.addOption(station);
+    line.addOption(log);
     if (!line.parse(argc, argv, exitStatus))
         return std::nullopt;
-    const QStringList files = line.parsed().positionalArguments();
-    if (files.size() > 1) {
-        exitStatus = line.refuse(QStringLiteral("only one file can be opened"));
+    const QCommandLineParser &given = line.parsed();
+    const auto refuse = [&](const QString &why) -> std::optional<WindowArguments> {
+        exitStatus = line.refuse(why);
         return std::nullopt;
-    }
-    return WindowArguments{line.parsed().value(port), files.value(0)};
+    };
+    const QStringList files = given.positionalArguments();
+    if (files.size() > 1)
+        return refuse(QStringLiteral("only one file can be opened"));
+    const WindowArguments arguments{given.values(port), files.value(0), given.isSet(station), given.value(log)};
+    // The configuration window talks to one panel at a time; only a station to several.
+    if (!arguments.station && arguments.ports.size() > 1)
+        return refuse(QStringLiteral("--port is given twice"));
+    if (!arguments.station && !arguments.log.isEmpty())
+        return refuse(QStringLiteral("--log goes with --station"));
+    return arguments;
 }

@@ -4,8 +4,12 @@
 #include "WindowArguments.h"
 
 #include "ui/MainWindow.h"
+#include "ui/Preferences.h"
+#include "ui/QtFileDialogs.h"
 #include "ui/ScreenFit.h"
 #include "ui/WindowFonts.h"
+#include "ui/station/StationSetupDialog.h"
+#include "ui/station/StationWindow.h"
 
 int main(int argc, char *argv[])
 {
@@ -20,7 +24,25 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("KDR"));
     setUpWindowApplication("kdr-switch-panel");
-    kdr::MainWindow window(parsed->port);
+    if (parsed->station) {
+        // The station window alone, asking first for what it is to do where the file
+        // was not given.
+        kdr::StationWindow::Setup setup{parsed->file, parsed->ports, parsed->log, nullptr};
+        if (setup.file.isEmpty()) {
+            kdr::QtFileDialogs dialogs(nullptr);
+            kdr::StationSetupDialog ask(dialogs, kdr::Preferences::rememberedStation());
+            if (ask.exec() != QDialog::Accepted)
+                return 0;
+            const kdr::Preferences::StationChoice choice = ask.choice();
+            kdr::Preferences::rememberStation(choice);
+            setup = {choice.file, choice.ports, choice.record, nullptr};
+        }
+        kdr::StationWindow station(setup);
+        station.show();
+        kdr::ScreenFit::keepOnScreen(station);
+        return app.exec();
+    }
+    kdr::MainWindow window(parsed->ports.value(0));
     window.show();
     kdr::ScreenFit::keepOnScreen(window);
     if (!parsed->file.isEmpty())

@@ -10,6 +10,7 @@
 #include "link/PanelPort.h"
 #include "model/HeadlessPanelView.h"
 #include "operations/PanelSession.h"
+#include "production/ProgrammingFile.h"
 #include "production/RecordKeeper.h"
 
 #include <QCoreApplication>
@@ -188,27 +189,15 @@ int CliProgram::showFile()
 
 bool CliProgram::loadFile()
 {
-    const ConfigurationFile::Loaded loaded = ConfigurationFile::load(m_request.file);
-    if (!loaded.configuration) {
-        complain(QStringLiteral("kdr-panel: %1: could not read: %2").arg(m_request.file, loaded.problem));
+    const ProgrammingFile file = ProgrammingFile::load(m_request.file);
+    // A file to show needs only to be read.
+    if (!file.usable() && !(file.configuration && m_request.command == Command::Show)) {
+        complain(QStringLiteral("kdr-panel: %1: %2").arg(m_request.file, file.problem));
         return false;
     }
-    m_configuration = loaded.configuration;
-    m_fileBytes = loaded.bytes;
-    if (m_request.command == Command::Show)
-        return true;
-    // What the window would write after opening this file: the file applied to the
-    // lists, and the codes collected from them.
-    WorkingState state;
-    HeadlessPanelView view(state);
-    ConfigurationFile::apply(*m_configuration, state, view);
-    if (const auto incomplete = collectCodesForWriting(state, view)) {
-        complain(
-            QStringLiteral("kdr-panel: %1: SW%2 has a module but no channel").arg(m_request.file).arg(*incomplete + 1));
-        return false;
-    }
-    for (int i = 0; i < kSwitchCount; ++i)
-        m_fileCodes[i] = state.sw[i].w;
+    m_configuration = file.configuration;
+    m_fileBytes = file.bytes;
+    m_fileCodes = file.codes;
     return true;
 }
 

@@ -54,6 +54,18 @@ QList<SerialPortDescription> availableSerialPorts()
     return ports;
 }
 
+SerialPortDescription describedPort(const QString &device)
+{
+    const QString target = QFileInfo(device).canonicalFilePath();
+    for (SerialPortDescription known : availableSerialPorts()) {
+        if (known.device == device || (!target.isEmpty() && QFileInfo(known.device).canonicalFilePath() == target)) {
+            known.device = device;
+            return known;
+        }
+    }
+    return {device, {}, {}, {}, std::nullopt, std::nullopt};
+}
+
 QString systemDevicePath(const QString &device)
 {
 #ifdef Q_OS_WIN

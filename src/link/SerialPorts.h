@@ -25,6 +25,10 @@ struct SerialPortDescription {
 // Every serial port the system reports, in its order.
 QList<SerialPortDescription> availableSerialPorts();
 
+// The port as the system reports it (a link, e.g. under /dev/serial/by-id, names the
+// same device as its target); only its device where the system reports nothing.
+SerialPortDescription describedPort(const QString &device);
+
 // The device the system opens for a port's name: on Windows the name itself;
 // elsewhere, as Qt opens it, a name without a "/" is one under /dev ("ttyUSB0" is
 // "/dev/ttyUSB0").

@@ -3,6 +3,7 @@
 
 #include "PanelSession.h"
 #include "PortReport.h"
+#include "StepStatus.h"
 
 #include <QElapsedTimer>
 
@@ -15,7 +16,13 @@ StationLoop::StationLoop(PanelSession &session, StationObserver &observer, int c
 
 QString StationLoop::run()
 {
-    m_session.setProgress([this](int done, int steps) { show({StationState::Programming, {}, done, steps}); });
+    m_session.setProgress([this](int done, int steps) {
+        StationState programming;
+        programming.kind = StationState::Programming;
+        programming.done = done;
+        programming.steps = steps;
+        show(programming);
+    });
     show({});
     QElapsedTimer sinceGreeting;
     while (!m_session.stopped()) {
@@ -25,9 +32,14 @@ QString StationLoop::run()
         if (m_session.stopped())
             break;
         const bool answered = greeting.succeeded();
-        if (greeting.outcome == OperationOutcome::PortNotOpened)
-            show({StationState::PortProblem, problemOf(PortReport::of(m_session.device(), greeting)), 0, 0});
-        else if (m_shown.kind == StationState::PortProblem)
+        if (greeting.outcome == OperationOutcome::PortNotOpened) {
+            const QString why = portOpenReason(greeting.portError);
+            StationState problem;
+            problem.kind = StationState::PortProblem;
+            problem.reason = problemOf(PortReport::of(m_session.device(), greeting));
+            problem.text = why.isEmpty() ? QStringLiteral("THE SYSTEM REFUSED TO OPEN IT") : why;
+            show(problem);
+        } else if (m_shown.kind == StationState::PortProblem)
             show({});
         if (m_phase == Phase::Removing) {
             m_unanswered = answered ? 0 : m_unanswered + 1;
@@ -63,9 +75,14 @@ bool StationLoop::program()
         return false;
     if (m_session.stopped())
         return false;
-    const PortReport report = PortReport::of(panel.port, panel.result, panel.seconds);
-    show(panel.result.succeeded() ? StationState{StationState::Programmed, {}, 0, 0}
-                                  : StationState{StationState::Failed, problemOf(report), 0, 0});
+    StationState ended;
+    ended.kind = panel.result.succeeded() ? StationState::Programmed : StationState::Failed;
+    if (!panel.result.succeeded()) {
+        ended.reason = problemOf(PortReport::of(panel.port, panel.result));
+        ended.text = panel.result.statusText;
+        ended.failedSwitch = panel.result.failedSwitch;
+    }
+    show(ended);
     m_phase = Phase::Removing;
     m_unanswered = 0;
     return true;

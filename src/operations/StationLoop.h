@@ -30,7 +30,9 @@ struct StationState {
         Failed,      // `reason`; waiting for the panel to go
     };
     Kind kind = Waiting;
-    QString reason;
+    QString reason;        // PortProblem, Failed: why, in plain words ("bad switch panel data at SW7")
+    QString text;          // the same as a status text for a person ("COMMUNICATIONS FAILURE-BAD …")
+    int failedSwitch = -1; // Failed: 0 … 9 where it stopped at a switch
     int done = 0;
     int steps = 0;
 

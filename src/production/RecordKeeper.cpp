@@ -15,17 +15,6 @@ QString sha256Of(const QByteArray &bytes)
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
-// The adapter behind a port, where the system reports it (a link under
-// /dev/serial/by-id names the same device as its target).
-SerialPortDescription adapterOf(const QString &port)
-{
-    const QString target = QFileInfo(port).canonicalFilePath();
-    for (const SerialPortDescription &known : availableSerialPorts())
-        if (known.device == port || (!target.isEmpty() && QFileInfo(known.device).canonicalFilePath() == target))
-            return known;
-    return {};
-}
-
 } // namespace
 
 RecordKeeper::RecordKeeper(const QString &path, Run run) : m_file(path), m_run(std::move(run))
@@ -44,7 +33,7 @@ RecordKeeper::Begun RecordKeeper::begin(const QString &port)
 {
     RecordEntry entry = Record::stamped(m_run.command, port);
     entry.begun = true;
-    const SerialPortDescription adapter = adapterOf(port);
+    const SerialPortDescription adapter = describedPort(port);
     entry.adapterMaker = adapter.manufacturer;
     entry.adapterSerial = adapter.serialNumber;
     entry.file = m_run.file;

@@ -4,6 +4,8 @@
 #include "MainWindow.h"
 #include "PortChooser.h"
 #include "StatusTextBox.h"
+#include "station/AnnouncedText.h"
+#include "station/StationWindow.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
@@ -111,6 +113,57 @@ private:
     int clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
 };
 
+// A station's announced line: a status bar whose text is the line shown, and can be
+// read, not selected or edited.
+class AnnouncedTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit AnnouncedTextAccessible(AnnouncedText *line) : QAccessibleWidget(line, QAccessible::StatusBar) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        return s;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Value ? shown() : QAccessibleWidget::text(t);
+    }
+
+    void selection(int, int *start, int *end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return shown().mid(start, std::max(0, end - start)); }
+    int characterCount() const override { return int(shown().size()); }
+    QRect characterRect(int offset) const override
+    {
+        const QFontMetrics metrics = widget()->fontMetrics();
+        const QPoint at = widget()->mapToGlobal(QPoint(metrics.horizontalAdvance(shown().left(offset)), 0));
+        return QRect(at, QSize(metrics.horizontalAdvance(shown().mid(offset, 1)), metrics.height()));
+    }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *start, int *end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return QString();
+    }
+
+private:
+    QString shown() const { return static_cast<AnnouncedText *>(widget())->text(); }
+};
+
 // An editable combo box, as Qt presents one, but named by its accessible name.
 class PortChooserAccessible : public QAccessibleWidget {
 public:
@@ -172,10 +225,13 @@ private:
 
 QAccessibleInterface *accessibleFactory(const QString &className, QObject *object)
 {
-    if (className == QLatin1String(MainWindow::staticMetaObject.className()))
+    if (className == QLatin1String(MainWindow::staticMetaObject.className()) ||
+        className == QLatin1String(StationWindow::staticMetaObject.className()))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     if (className == QLatin1String(StatusTextBox::staticMetaObject.className()))
         return new StatusBoxAccessible(static_cast<StatusTextBox *>(object));
+    if (className == QLatin1String(AnnouncedText::staticMetaObject.className()))
+        return new AnnouncedTextAccessible(static_cast<AnnouncedText *>(object));
     if (className == QLatin1String(PortChooser::staticMetaObject.className()))
         return new PortChooserAccessible(static_cast<PortChooser *>(object));
     return nullptr;

@@ -9,7 +9,8 @@ namespace kdr {
 //   filler);
 // - the status box is a status bar named "STATUS", whose text is what it shows;
 // - the port chooser is named by its caption, with the port as its value (Qt
-//   names an editable combo box by its text on Linux).
+//   names an editable combo box by its text on Linux);
+// - a station's announced line (a port's state) is a status bar, as the status box is.
 // Installed once per application; installing again changes nothing.
 void installAccessibleInterfaces();
 

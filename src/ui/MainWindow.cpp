@@ -17,6 +17,8 @@
 #include "StatusTextBox.h"
 #include "WindowFonts.h"
 #include "WindowWireTrace.h"
+#include "station/StationSetupDialog.h"
+#include "station/StationWindow.h"
 
 #include "files/FileCommands.h"
 #include "files/FileDialogs.h"
@@ -85,9 +87,25 @@ void MainWindow::buildServices()
                                                                  }});
     m_menu = new ServiceMenu(*this, {[this] { runService([this] { m_sheet->save(); }); },
                                      [this] { runService([this] { m_trace->save(); }); }, [this] { findPanel(); },
+                                     [this] { runService([this] { openStation(); }); },
                                      [this] { runService([this] { AboutBox(this).exec(); }); }});
     connect(&m_activity, &WindowActivity::busyChanged, m_menu, [this](bool busy) { m_menu->setAvailable(!busy); });
     connect(chooser, &PortChooser::findRequested, this, &MainWindow::findPanel);
+}
+
+void MainWindow::openStation()
+{
+    // One station at a time: its ports are taken.
+    if (m_station)
+        return m_station->activateWindow();
+    StationSetupDialog ask(m_dialogs, Preferences::rememberedStation(), this);
+    if (ask.exec() != QDialog::Accepted)
+        return;
+    const Preferences::StationChoice choice = ask.choice();
+    Preferences::rememberStation(choice);
+    m_station = new StationWindow({choice.file, choice.ports, choice.record, nullptr});
+    m_station->setAttribute(Qt::WA_DeleteOnClose);
+    m_station->show();
 }
 
 void MainWindow::findPanel()
@@ -139,7 +157,7 @@ void MainWindow::fixPort()
     m_portFixed = true;
     m_controls.portChooser->setEnabled(false);
     m_controls.portChooser->setFindOffered(false);
-    m_menu->setSearchable(false);
+    m_menu->setPortsOffered(false);
 }
 
 void MainWindow::openFile(const QString &path)

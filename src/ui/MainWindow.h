@@ -11,6 +11,7 @@
 #include "SwappableDialogs.h"
 #include "WindowActivity.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -24,6 +25,7 @@ class PanelSearch;
 class PanelSession;
 class ServiceMenu;
 class SheetExport;
+class StationWindow;
 class WindowWireTrace;
 
 // The one window (objectName `Form1`): the panel picture with the ten switch
@@ -82,6 +84,8 @@ private:
     void runCommand(Command command);
     void runService(const std::function<void()> &command);
     void findPanel();
+    // PRODUCTION STATION…: asks what to program where, and opens the station's window.
+    void openStation();
     void READ_CONFIG_Click();
     void WRITE_CONFIG_Click();
     void READ_FILE_Click();
@@ -103,6 +107,7 @@ private:
     std::unique_ptr<SheetExport> m_sheet;
     std::unique_ptr<PanelSearch> m_search;
     ServiceMenu *m_menu = nullptr;
+    QPointer<StationWindow> m_station;
     WindowControls m_controls;
     bool m_portFixed = false;
     QString m_titleSuffix;

@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <memory>
 
 namespace kdr::Preferences {
@@ -12,6 +13,9 @@ namespace kdr::Preferences {
 namespace {
 const QString kPortKey = QStringLiteral("serial/port");
 const QString kFolderKey = QStringLiteral("files/folder");
+const QString kStationFileKey = QStringLiteral("station/file");
+const QString kStationPortsKey = QStringLiteral("station/ports");
+const QString kStationRecordKey = QStringLiteral("station/record");
 
 // On Windows an INI file in the user's application-data folder, for the tool writes
 // no registry keys; elsewhere the platform's own place.
@@ -26,26 +30,31 @@ std::unique_ptr<QSettings> settings()
                                        QCoreApplication::applicationName());
 }
 
-void store(const QString &key, const QString &value)
+void store(const QString &key, const QVariant &value)
 {
     const auto stored = settings();
     // Written only when it changes: a lock, a sync and a rename on every read would be waste.
-    if (stored->contains(key) && stored->value(key).toString() == value)
+    if (stored->contains(key) && stored->value(key) == value)
         return;
     stored->setValue(key, value);
     // Kept at once, not only when the program ends: a crash or a power cut must not forget it.
     stored->sync();
 }
+
+// A name no port has, put there by hand or by a broken write, is no choice at all.
+bool possiblePortName(const QString &port)
+{
+    return std::none_of(port.begin(), port.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+    });
+}
+
 } // namespace
 
 QString rememberedPort()
 {
-    // A name no port has, put there by hand or by a broken write, is no choice at all.
-    QString port = settings()->value(kPortKey).toString();
-    for (const QChar c : port)
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
-            return {};
-    return port;
+    const QString port = settings()->value(kPortKey).toString();
+    return possiblePortName(port) ? port : QString();
 }
 
 void rememberPort(const QString &device)
@@ -62,6 +71,23 @@ QString fileFolder()
 void rememberFileFolder(const QString &folder)
 {
     store(kFolderKey, folder);
+}
+
+StationChoice rememberedStation()
+{
+    const auto stored = settings();
+    StationChoice choice{stored->value(kStationFileKey).toString(), {}, stored->value(kStationRecordKey).toString()};
+    for (const QString &port : stored->value(kStationPortsKey).toStringList())
+        if (possiblePortName(port))
+            choice.ports << port;
+    return choice;
+}
+
+void rememberStation(const StationChoice &choice)
+{
+    store(kStationFileKey, choice.file);
+    store(kStationPortsKey, choice.ports);
+    store(kStationRecordKey, choice.record);
 }
 
 } // namespace kdr::Preferences

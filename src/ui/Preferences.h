@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace kdr {
 
@@ -17,6 +18,16 @@ void rememberPort(const QString &device);
 // folder when none was.
 QString fileFolder();
 void rememberFileFolder(const QString &folder);
+
+// The production station last started from the window: its configuration file, its
+// ports and its record.
+struct StationChoice {
+    QString file;
+    QStringList ports;
+    QString record;
+};
+StationChoice rememberedStation();
+void rememberStation(const StationChoice &choice);
 
 } // namespace Preferences
 

@@ -25,6 +25,7 @@ constexpr unsigned kFirstSystemId = 0x1010;
 const QString ServiceMenu::kSaveSheet = QStringLiteral("SAVE CONFIGURATION SHEET\u2026");
 const QString ServiceMenu::kSaveTrace = QStringLiteral("SAVE WIRE TRACE\u2026");
 const QString ServiceMenu::kFindPanel = QStringLiteral("FIND THE SWITCH PANEL");
+const QString ServiceMenu::kStation = QStringLiteral("PRODUCTION STATION\u2026");
 const QString ServiceMenu::kAbout = QStringLiteral("ABOUT THIS PROGRAM\u2026");
 
 ServiceMenu::ServiceMenu(QWidget &window, Commands commands) : QObject(&window), m_window(window)
@@ -37,6 +38,7 @@ ServiceMenu::ServiceMenu(QWidget &window, Commands commands) : QObject(&window),
         {kSaveSheet, QKeySequence(Qt::CTRL | Qt::Key_P), std::move(commands.saveSheet)},
         {kSaveTrace, QKeySequence(Qt::CTRL | Qt::Key_T), std::move(commands.saveTrace)},
         {kFindPanel, QKeySequence(Qt::CTRL | Qt::Key_F), std::move(commands.findPanel)},
+        {kStation, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), std::move(commands.station)},
         {kAbout, QKeySequence(Qt::Key_F1), std::move(commands.about)},
     };
     for (const auto &item : items) {
@@ -47,7 +49,7 @@ ServiceMenu::ServiceMenu(QWidget &window, Commands commands) : QObject(&window),
         connect(action, &QAction::triggered, &window, item.run);
         m_actions << action;
     }
-    m_find = m_actions[2];
+    m_portCommands = {m_actions[2], m_actions[3]};
     window.addActions(m_actions);
     // The controls that have no menu of their own (the picture, the captions, the
     // buttons, the lists) leave a right click to the window, which shows these.
@@ -69,13 +71,13 @@ void ServiceMenu::setAvailable(bool available)
 {
     m_available = available;
     for (QAction *action : std::as_const(m_actions))
-        action->setEnabled(available && (action != m_find || m_searchable));
+        action->setEnabled(available && (m_portsOffered || !m_portCommands.contains(action)));
     updateSystemMenu();
 }
 
-void ServiceMenu::setSearchable(bool searchable)
+void ServiceMenu::setPortsOffered(bool offered)
 {
-    m_searchable = searchable;
+    m_portsOffered = offered;
     setAvailable(m_available);
 }
 

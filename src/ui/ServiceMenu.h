@@ -19,18 +19,19 @@ class ServiceMenu : public QObject {
     Q_OBJECT
 public:
     struct Commands {
-        std::function<void()> saveSheet, saveTrace, findPanel, about;
+        std::function<void()> saveSheet, saveTrace, findPanel, station, about;
     };
     // The items' texts, as the menus show them and a screen reader says them.
-    static const QString kSaveSheet, kSaveTrace, kFindPanel, kAbout;
+    static const QString kSaveSheet, kSaveTrace, kFindPanel, kStation, kAbout;
 
     ServiceMenu(QWidget &window, Commands commands);
 
     // While a panel operation or a search runs, no item that would talk to the port
     // or open a dialog can be chosen (none can).
     void setAvailable(bool available);
-    // A window with a fixed port (the simulated panel's) has no port to search.
-    void setSearchable(bool searchable);
+    // A window with a fixed port (the simulated panel's) has no port to search, nor
+    // ports for a station.
+    void setPortsOffered(bool offered);
 
     QList<QAction *> actions() const { return m_actions; }
 
@@ -45,9 +46,9 @@ private:
 
     QWidget &m_window;
     QList<QAction *> m_actions;
-    QAction *m_find = nullptr;
+    QList<QAction *> m_portCommands; // find, station
     bool m_available = true;
-    bool m_searchable = true;
+    bool m_portsOffered = true;
     bool m_inSystemMenu = false;
 };
 

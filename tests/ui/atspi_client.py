@@ -8,84 +8,25 @@ exits 1 when one fails."""
 import subprocess
 import sys
 
-import gi
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+import atspi_helpers
+from atspi_helpers import Atspi, GLib, check, descendants, events, find, has_state, popups, status_text
 
 TITLE = "RV KDR 10 BUTTON SWITCH PANEL CONFIGURATION PROGRAM - SIMULATED PANEL"
 READ = "READ CONFIGURATION FROM SWITCH PANEL"
 MENU_ITEMS = ["SAVE CONFIGURATION SHEET\u2026", "SAVE WIRE TRACE\u2026", "FIND THE SWITCH PANEL",
-              "ABOUT THIS PROGRAM\u2026"]
+              "PRODUCTION STATION\u2026", "ABOUT THIS PROGRAM\u2026"]
 READ_TEXTS = [
     "STARTING COMMUNICATIONS TO READ SWITCH PANEL CONFIGURATION",
     "COMMUNICATIONS OK",
     "SWITCH PANEL DATA READ SUCCESSFUL",
 ]
 
-failures = 0
-
-
-def check(ok, what):
-    global failures
-    print(("  ok    " if ok else "  FAIL  ") + what)
-    failures += 0 if ok else 1
-
-
-def descendants(node):
-    yield node
-    for i in range(node.get_child_count()):
-        child = node.get_child_at_index(i)
-        if child is not None:
-            yield from descendants(child)
-
-
-def find(root, role, name):
-    return next((n for n in descendants(root) if role in (None, n.get_role_name()) and n.get_name() == name), None)
-
-
-def the_application():
-    desktop = Atspi.get_desktop(0)
-    for i in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(i)
-        if app is not None and app.get_name() == "kdr-switch-panel-simulated":
-            return app
-    return None
-
-
-def has_state(node, state):
-    return node.get_state_set().contains(state)
-
-
-def status_text(node):
-    return Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
-
-
-events = []
-popups = []
-
-
-def heard(event):
-    try:
-        source = (event.source.get_role_name(), event.source.get_name())
-    except GLib.Error:
-        source = ("", "")
-    data = event.any_data if isinstance(event.any_data, str) else None
-    events.append((event.type, event.detail1, source, data))
-    if source[0] == "popup menu" and event.detail1 == 1:
-        popups.append((event.type, event.source))
-
-
-listener = Atspi.EventListener.new(heard)
-for kind in ("object:", "focus:"):
-    listener.register(kind)
-
 loop = GLib.MainLoop()
 state = {"waited": 0}
 
 
 def start():
-    app = the_application()
+    app = atspi_helpers.application("kdr-switch-panel-simulated")
     if app is None:
         state["waited"] += 1
         if state["waited"] > 100:
@@ -151,9 +92,10 @@ def context_menu():
     names = [n.get_name() for n in items if n.get_role_name() == "menu item"]
     check(names == MENU_ITEMS, "Shift+F10 opens the context menu, its items named"
           + ("" if names == MENU_ITEMS else f": {names}"))
-    # The simulated panel is on a line of its own: there is no port to search.
+    # The simulated panel is on a line of its own: there is no port to search, nor
+    # ports for a station.
     enabled = [has_state(n, Atspi.StateType.ENABLED) for n in items]
-    check(enabled == [True, True, False, True], f"only the search is unavailable there: {enabled}")
+    check(enabled == [True, True, False, False, True], f"only the search and the station are unavailable there: {enabled}")
     events.clear()
     state["waited"] = 0
     subprocess.run(["xdotool", "key", "Down"], check=False)
@@ -174,4 +116,4 @@ def first_item():
 
 GLib.timeout_add(100, start)
 loop.run()
-sys.exit(1 if failures else 0)
+sys.exit(1 if atspi_helpers.failures else 0)

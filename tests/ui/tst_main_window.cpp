@@ -902,6 +902,7 @@ void TestMainWindow::serviceKitCommands()
         {ServiceMenu::kSaveSheet, QKeySequence(Qt::CTRL | Qt::Key_P)},
         {ServiceMenu::kSaveTrace, QKeySequence(Qt::CTRL | Qt::Key_T)},
         {ServiceMenu::kFindPanel, QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {ServiceMenu::kStation, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
         {ServiceMenu::kAbout, QKeySequence(Qt::Key_F1)}};
     QCOMPARE(items.size(), expected.size());
     for (qsizetype i = 0; i < items.size(); ++i)

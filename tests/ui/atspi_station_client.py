@@ -1,0 +1,74 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A screen reader's view of the production station's window, over the accessibility
+bus: its tiles, named by their ports, and every change of a port's state heard as
+the status box's changes are; then Esc asks to stop. Prints one line per check and
+exits 1 when one fails."""
+import subprocess
+import sys
+
+import atspi_helpers
+from atspi_helpers import GLib, check, descendants, events, find, status_text
+
+PORT = sys.argv[1]
+TITLE = "KDR PRODUCTION STATION \u2013 COACH"
+STATES = ["WAITING FOR A PANEL", "PROGRAMMING", "PROGRAMMED \u2013 DISCONNECT"]
+
+loop = GLib.MainLoop()
+state = {"waited": 0}
+
+
+def start():
+    app = atspi_helpers.application("kdr-switch-panel")
+    frame = find(app, "frame", TITLE) if app else None
+    line = find(frame, "status bar", PORT) if frame else None
+    state["waited"] += 1
+    if line is None and state["waited"] < 100:
+        return True
+    check(frame is not None, f'the station is a frame named "{TITLE}"')
+    check(frame is not None and find(frame, None, "PORT " + PORT) is not None, f'its tile is named "PORT {PORT}"')
+    check(line is not None and status_text(line) == STATES[0], f'the tile\'s state is a status bar named "{PORT}", '
+          f'"{STATES[0]}"')
+    state.update(waited=0, frame=frame, line=line)
+    GLib.timeout_add(100, programmed)
+    return False
+
+
+def programmed():
+    line = state["line"]
+    state["waited"] += 1
+    if (line is None or status_text(line) != STATES[-1]) and state["waited"] < 150:
+        return True
+    GLib.timeout_add(300, report)  # the events of the last change are still on their way
+    return False
+
+
+def report():
+    changes = [(e[0].rsplit(":", 1)[1], e[3]) for e in events
+               if e[0].startswith("object:text-changed") and e[2] == ("status bar", PORT)]
+    expected = []
+    for before, after in zip(STATES, STATES[1:]):
+        expected += [("delete", before), ("insert", after)]
+    check(changes == expected, "each change of the port's state reaches the bus once, replacing the one before"
+          + ("" if changes == expected else f": {changes}"))
+    events.clear()
+    state["waited"] = 0
+    subprocess.run(["xdotool", "key", "Escape"], check=False)
+    GLib.timeout_add(100, question)
+    return False
+
+
+def question():
+    app = atspi_helpers.application("kdr-switch-panel")
+    asked = next((n for n in descendants(app) if "STOP THE STATION?" in (n.get_name() or "")), None) if app else None
+    state["waited"] += 1
+    if asked is None and state["waited"] < 50:
+        return True
+    check(asked is not None, "Esc asks whether to stop the station")
+    subprocess.run(["xdotool", "key", "Escape"], check=False)
+    loop.quit()
+    return False
+
+
+GLib.timeout_add(100, start)
+loop.run()
+sys.exit(1 if atspi_helpers.failures else 0)
