@@ -13,6 +13,7 @@ if(UNIX)
     install(TARGETS kdr-switch-panel-simulated RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     list(APPEND programs kdr-switch-panel-simulated)
     install(FILES ${packaging}/kdr-switch-panel.desktop ${packaging}/kdr-switch-panel-simulated.desktop
+                  ${packaging}/kdr-production-station.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     # The .kdc file type, so that file managers know the files and open them with the tool.
     install(FILES ${packaging}/kdr-switch-panel-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages

@@ -80,6 +80,8 @@ Section "Install"
     CreateDirectory "$SMPROGRAMS\${PRODUCT}"
     CreateShortcut "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk" "$INSTDIR\kdr-switch-panel.exe"
     CreateShortcut "$SMPROGRAMS\${PRODUCT}\${PRODUCT} (simulated panel).lnk" "$INSTDIR\kdr-switch-panel-simulated.exe"
+    ; The production line's window: it asks for the file, the ports and the record.
+    CreateShortcut "$SMPROGRAMS\${PRODUCT}\KDR Production Station.lnk" "$INSTDIR\kdr-switch-panel.exe" "--station"
 
     ; .kdc files open in the tool, with its icon: the user's own file-type classes.
     WriteRegStr HKCU "Software\Classes\.kdc" "" "${PROGID}"
@@ -126,6 +128,7 @@ Section "Uninstall"
     RMDir "$INSTDIR"
     Delete "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk"
     Delete "$SMPROGRAMS\${PRODUCT}\${PRODUCT} (simulated panel).lnk"
+    Delete "$SMPROGRAMS\${PRODUCT}\KDR Production Station.lnk"
     RMDir "$SMPROGRAMS\${PRODUCT}"
 
     ; .kdc goes only while it is still this tool's.

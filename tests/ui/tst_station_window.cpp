@@ -80,8 +80,10 @@ void TestStationWindow::everyTileStateIsShown()
     wrong.readReplyAt.insert(6, "00990");
     PtyPanel good(onALine(1), path(QStringLiteral("good"))), failing(wrong, path(QStringLiteral("failing")));
     const QString missing = path(QStringLiteral("missing"));
-    StationWindow window({path(QStringLiteral("coach.kdc")), {good.devicePath(), failing.devicePath(), missing},
-                          path(QStringLiteral("tiles.jsonl")), nullptr});
+    StationWindow window({path(QStringLiteral("coach.kdc")),
+                          {good.devicePath(), failing.devicePath(), missing},
+                          path(QStringLiteral("tiles.jsonl")),
+                          nullptr});
     int sounds = 0;
     window.setSounds([&] { ++sounds; });
     window.show();
@@ -94,7 +96,8 @@ void TestStationWindow::everyTileStateIsShown()
     QVERIFY(programmed->findChild<QProgressBar *>()->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(programmed->headline(), QStringLiteral("PROGRAMMED \u2013 DISCONNECT"), 3000);
     QTRY_COMPARE_WITH_TIMEOUT(failed->headline(), QStringLiteral("FAILED AT SW7"), 4000);
-    QCOMPARE(failed->detail(), QStringLiteral("COMMUNICATIONS FAILURE-BAD SWITCH PANEL DATA \u2014 DISCONNECT THE PANEL"));
+    QCOMPARE(failed->detail(),
+             QStringLiteral("COMMUNICATIONS FAILURE-BAD SWITCH PANEL DATA \u2014 DISCONNECT THE PANEL"));
     // Red, with a cross, for as long as the panel stays plugged in; then waiting again.
     QTest::qWait(1500);
     QCOMPARE(failed->headline(), QStringLiteral("FAILED AT SW7"));
@@ -160,7 +163,8 @@ void TestStationWindow::closingDuringAWriteAsksFirst()
     const int sent = int(panel.commands().size());
     QTest::qWait(300);
     QCOMPARE(int(panel.commands().size()), sent);
-    const QList<RecordEntry> record = RecordListing::operations(readRecord(path(QStringLiteral("closing.jsonl"))).entries);
+    const QList<RecordEntry> record =
+        RecordListing::operations(readRecord(path(QStringLiteral("closing.jsonl"))).entries);
     QCOMPARE(record.size(), 1);
     QCOMPARE(record.first().status, QStringLiteral("STOPPED"));
 }

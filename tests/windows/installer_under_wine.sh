@@ -33,6 +33,7 @@ for file in kdr-switch-panel.exe kdr-switch-panel-simulated.exe kdr-panel.exe LI
 done
 check "Start menu: $product" '[ -f "$menu/$product.lnk" ]'
 check "Start menu: $product (simulated panel)" '[ -f "$menu/$product (simulated panel).lnk" ]'
+check "Start menu: KDR Production Station" '[ -f "$menu/KDR Production Station.lnk" ] && LC_ALL=C grep -aqP -e "-\\x00-\\x00s\\x00t\\x00a\\x00t\\x00i\\x00o\\x00n" "$menu/KDR Production Station.lnk"'
 progid=$(reg_value "$classes\\.kdc")
 check ".kdc is $progid" '[ "$progid" = KDR.SwitchPanel.Configuration ]'
 command=$(reg_value "$classes\\$progid\\shell\\open\\command")

@@ -14,7 +14,10 @@
 # panel-sim holds the file's codes. Last, at 96, 120 and 144 DPI (100, 125 and 150 %) on the
 # 1366 × 768 screen of a small laptop, the window is drawn at the largest scale that
 # fits, above 100 %, in its own proportions, and still reads (pictures beside the
-# simulated one: window-at-96-dpi.png and so on).
+# simulated one: window-at-96-dpi.png and so on). The production station's window
+# programs panels plugged in turn on two COM ports, each once per connection, with
+# the file's SHA-256 and the codes read back in its record, and at each scale fits the
+# screen (station-at-96-dpi.png and so on).
 set -uo pipefail
 bin=$(realpath "$1") sim=$(realpath "$2")
 shot=${3:-$bin/../simulated-read.png}
@@ -166,8 +169,45 @@ if start_window kdr-switch-panel "coach.kdc - $title" --com COM6="$(readlink -f 
     fi
     stop_window
 fi
+# The station: two COM ports, three panels each plugged in and out in turn.
+station_title="KDR PRODUCTION STATION – COACH"
+station_file="Z:$(echo "$here/Иван/coach.kdc" | tr / '\\')"
+# start_station NAME IN,OUT,TIMES: two panels on COM7 and COM8, and the station on them.
+start_station() {
+    start_panel "$1-a" --plug-cycle "$2" && start_panel "$1-b" --plug-cycle "$2" || fail "station: no simulators"
+    expected_size=any start_window kdr-switch-panel "$station_title" \
+        --com COM7="$(readlink -f "$here/$1-a")" --com COM8="$(readlink -f "$here/$1-b")" -- \
+        --station "$station_file" --port COM7 --port COM8 --log "Z:$(echo "$here/$1.jsonl" | tr / '\\')"
+}
+if start_station line 2500,2500,3; then
+    for _ in $(seq 400); do
+        [ "$(grep -c '"phase":"ended"' "$here/line.jsonl" 2>/dev/null)" -ge 6 ] && break
+        sleep 0.1
+    done
+    sha=$(sha256sum "$here/Иван/coach.kdc" | cut -d' ' -f1)
+    good=$(grep '"phase":"ended"' "$here/line.jsonl" 2>/dev/null | grep -F '"codesReadBack":[1,2,3,4,5,6,7,8,159,160]' |
+        grep -F "\"fileSha256\":\"$sha\"" | grep -c 'SWITCH PANEL HAS BEEN PROGRAMMED')
+    writes=$(cat "$here/line-a.sim" "$here/line-b.sim" | grep -c ' <- 53 00 00 ')
+    if [ "$good" = 6 ] && [ "$writes" = 6 ]; then
+        pass "station: six panels on COM7 and COM8, each programmed once, six outcomes with the SHA-256 and the codes read back"
+    else fail "station: $good good outcomes in the record, $writes first writes"; fi
+    stop_window
+fi
+
 for dpi in 96 120 144; do
     set_dpi "$dpi"
+    # The station mid-run: on the screen, whatever the scale.
+    if start_station "dpi$dpi" 6000,2000,1; then
+        sleep 3
+        read -r width height < <(client_size "$id" | tr x ' ')
+        read -r left top < <(client_place "$id")
+        picture="$(dirname "$shot")/station-at-$dpi-dpi.png"
+        import -window root "$picture" 2>/dev/null
+        if [ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ $((left + width)) -le 1366 ] && [ $((top + height)) -le 768 ]; then
+            pass "$dpi DPI: the station drawn at ${width}x$height from ($left, $top), on the screen (picture: $picture)"
+        else fail "$dpi DPI: the station drawn at ${width}x$height from ($left, $top)"; fi
+        stop_window
+    fi
     expected_size=any
     [ "$dpi" = 96 ] && expected_size=736x594
     if start_window kdr-switch-panel-simulated "$title - SIMULATED PANEL"; then

@@ -55,7 +55,7 @@ QString assignmentsOf(const std::array<Code, kSwitchCount> &codes)
     for (int i = 0; i < kSwitchCount; ++i) {
         const Assignment assignment = assignmentOf(codes[i]);
         switches << QStringLiteral("SW%1 %2").arg(i + 1).arg(
-                        (assignment.module + QLatin1Char(' ') + assignment.channel).trimmed());
+            (assignment.module + QLatin1Char(' ') + assignment.channel).trimmed());
     }
     return switches.join(QStringLiteral("   "));
 }
@@ -131,6 +131,14 @@ StationWindow::~StationWindow()
     m_station.reset();
 }
 
+QList<PortTile *> StationWindow::tiles() const
+{
+    QList<PortTile *> inOrder;
+    for (const QString &port : m_setup.ports)
+        inOrder << m_tiles.value(port);
+    return inOrder;
+}
+
 QString StationWindow::recordBeside(const QString &file)
 {
     if (file.isEmpty())
@@ -202,12 +210,13 @@ void StationWindow::start()
 {
     showTotals();
     if (!m_file.usable())
-        return sayProblem(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_setup.file), m_file.problem.toUpper()));
+        return sayProblem(
+            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_setup.file), m_file.problem.toUpper()));
     if (m_setup.ports.isEmpty())
         return sayProblem(StatusTexts::kNoSerialPorts);
     m_keeper = std::make_unique<RecordKeeper>(
-        m_setup.record, RecordKeeper::Run{QStringLiteral("station"), m_setup.file, m_file.bytes, m_file.panelName(),
-                                          m_file.codes});
+        m_setup.record,
+        RecordKeeper::Run{QStringLiteral("station"), m_setup.file, m_file.bytes, m_file.panelName(), m_file.codes});
     // Nothing is programmed without its record.
     if (const QString problem = m_keeper->problemAppending(); !problem.isEmpty())
         return sayProblem(QStringLiteral("THE RECORD CANNOT BE WRITTEN: %1: %2")

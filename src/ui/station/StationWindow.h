@@ -36,9 +36,9 @@ class StationWindow : public QWidget {
     Q_OBJECT
 public:
     struct Setup {
-        QString file;          // the configuration to program
-        QStringList ports;     // empty: every port the system lists
-        QString record;        // empty: the file's name with .jsonl, beside it
+        QString file;                  // the configuration to program
+        QStringList ports;             // empty: every port the system lists
+        QString record;                // empty: the file's name with .jsonl, beside it
         InProcessLine *line = nullptr; // every port talks to this line's far end instead
     };
     // A question with a yes or no answer, asked before the station is stopped.
@@ -59,7 +59,8 @@ public:
     void setSounds(std::function<void()> sound) { m_sound = std::move(sound); }
 
     bool running() const { return m_station && m_station->running(); }
-    QList<PortTile *> tiles() const { return m_tiles.values(); }
+    // In the order of the ports.
+    QList<PortTile *> tiles() const;
     // What the banner under the header says, when anything: why the station stopped,
     // or cannot start.
     QString problem() const;
