@@ -229,7 +229,7 @@ check "station: exit $status, six panels programmed" test "$status" = 0 -a \
 "$wine_run" "$exe" log 'Z:'"$(echo "$here/windows/station.jsonl" | tr / '\\')" --csv >"$here/station.csv"
 sha=$(sha256sum <"$here/windows/coach.kdc" | cut -d' ' -f1)
 check "station: six lines in the record, each with the file's SHA-256 and the codes read back" \
-    test "$(grep -c ",station,COM[56],,,coach.kdc,$sha,COACH,1 2 3 4 5 6 7 8 159 160,1 2 3 4 5 6 7 8 159 160," \
+    test "$(grep -c ",station,COM[56],,,coach.kdc,[^,]*coach.kdc,$sha,COACH,1 2 3 4 5 6 7 8 159 160,1 2 3 4 5 6 7 8 159 160," \
         "$here/station.csv")" = 6
 check "station: the CSV starts with a byte order mark" test "$(head -c 3 "$here/station.csv" | od -An -tx1 | tr -d ' ')" = efbbbf
 check "station: each panel programmed once" test "$(grep -c ' <- 53 00 00 ' "$here/station-1.sim")" = 3

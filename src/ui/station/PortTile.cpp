@@ -49,6 +49,7 @@ PortTile::PortTile(const QString &port, const QString &adapter, QWidget *parent)
     state->addWidget(m_icon);
     state->addWidget(m_headline, 1);
     auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(4);
     layout->addWidget(title);
     layout->addLayout(state);
     layout->addWidget(m_progress);

@@ -39,6 +39,8 @@ const QString StationWindow::kStopQuestion = QStringLiteral("STOP THE STATION?")
 namespace {
 
 constexpr int kEntriesShown = 20;
+// What a window's frame and title bar take at the most, beside its client area.
+constexpr QSize kFrameRoom(16, 64);
 constexpr int kTextPoints = 12;
 
 QFont sized(QFont font, int points, bool bold = false)
@@ -59,6 +61,32 @@ QString assignmentsOf(const std::array<Code, kSwitchCount> &codes)
     }
     return switches.join(QStringLiteral("   "));
 }
+
+// A line that stays one line: its font shrinks to fit its width (to 8 points at the
+// least), as the ten assignments must on a small screen at a large scale.
+class OneLine : public QLabel {
+public:
+    OneLine(const QString &text, const QFont &font, QWidget *parent) : QLabel(text, parent), m_points(font.pointSize())
+    {
+        setFont(font);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        QFont fitting = font();
+        fitting.setPointSize(m_points);
+        while (fitting.pointSize() > 8 && QFontMetrics(fitting).horizontalAdvance(text()) > contentsRect().width())
+            fitting.setPointSize(fitting.pointSize() - 1);
+        if (fitting != font())
+            setFont(fitting);
+    }
+
+private:
+    int m_points; // the size it is drawn at where it fits
+};
 
 QString entryLine(const QDateTime &time, const QString &port, const QString &what, const QString &status)
 {
@@ -119,9 +147,10 @@ StationWindow::StationWindow(Setup setup, QWidget *parent)
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &StationWindow::askToStop);
 
-    // As large as it wants to be, within the screen it opens on.
+    // As large as it wants to be, within the screen it opens on, its frame and title
+    // bar too.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        resize(sizeHint().expandedTo(QSize(900, 640)).boundedTo(screen->availableSize() * 0.95));
+        resize(sizeHint().expandedTo(QSize(900, 640)).boundedTo(screen->availableSize() - kFrameRoom));
     start();
 }
 
@@ -160,14 +189,17 @@ QWidget *StationWindow::makeHeader()
         layout->addWidget(label);
         return label;
     };
-    line(QStringLiteral("PANEL NAME  %1").arg(m_file.panelName()), kTextPoints + 6, true)
+    line(QStringLiteral("PANEL NAME  %1").arg(m_file.panelName()), kTextPoints + 4, true)
         ->setObjectName(QStringLiteral("PanelName"));
     line(QStringLiteral("FILE  %1     SHA-256  %2")
              .arg(QDir::toNativeSeparators(QFileInfo(m_setup.file).absoluteFilePath()),
                   m_file.usable() ? m_file.sha256().left(12) : QString()),
          kTextPoints, false);
-    if (m_file.usable())
-        line(assignmentsOf(m_file.codes), kTextPoints, true)->setObjectName(QStringLiteral("Assignments"));
+    if (m_file.usable()) {
+        auto *assignments = new OneLine(assignmentsOf(m_file.codes), sized(font(), kTextPoints, true), header);
+        assignments->setObjectName(QStringLiteral("Assignments"));
+        layout->addWidget(assignments);
+    }
     line(QStringLiteral("RECORD  %1").arg(QDir::toNativeSeparators(QFileInfo(m_setup.record).absoluteFilePath())),
          kTextPoints, false);
     return header;
@@ -197,8 +229,9 @@ QWidget *StationWindow::makeFooter()
     m_entries->setFont(sized(font(), kTextPoints));
     m_entries->setAccessibleName(caption->text());
     caption->setBuddy(m_entries);
-    const int rowHeight = QFontMetrics(m_entries->font()).height();
-    m_entries->setMinimumHeight(rowHeight * 5);
+    // It gives its room to the tiles first: on a small screen at a large scale, three
+    // entries are still shown.
+    m_entries->setMinimumHeight(QFontMetrics(m_entries->font()).height() * 3 + 2 * m_entries->frameWidth());
     layout->addWidget(caption);
     layout->addWidget(m_entries);
     setTabOrder(m_soundOnSuccess, m_stop);
