@@ -27,16 +27,11 @@ const std::map<QString, Command> kCommands{
 
 QString recordedCommandName(Command command)
 {
-    switch (command) {
-    case Command::Station:
-        return QStringLiteral("station");
-    case Command::Write:
-        return QStringLiteral("write");
-    case Command::Verify:
-        return QStringLiteral("verify");
-    default:
-        return QStringLiteral("read");
-    }
+    // As on the command line.
+    for (const auto &[name, known] : kCommands)
+        if (known == command)
+            return name;
+    return {};
 }
 
 const char *usage()

@@ -33,7 +33,8 @@ struct CliRequest {
 
 const char *usage();
 
-// The command as the production record names it: "station", "write", "verify", "read".
+// The command as the production record names it: "station", "write", "verify", "read"
+// (the commands that keep one), as on the command line.
 QString recordedCommandName(Command command);
 
 // The request, or, when the program is to end at once, its exit status: 0 after

@@ -22,6 +22,23 @@ namespace kdr::Record {
 
 namespace {
 
+// Who runs the program: the environment says so on a desktop, the system otherwise
+// (a service, a cron job, su). Found once: the system's answer comes in a buffer
+// of its own that the ports' threads would share.
+const QString &userName()
+{
+    static const QString name = [] {
+        QString found = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+#ifdef Q_OS_UNIX
+        if (found.isEmpty())
+            if (const passwd *entry = ::getpwuid(::geteuid()))
+                found = QString::fromLocal8Bit(entry->pw_name);
+#endif
+        return found;
+    }();
+    return name;
+}
+
 // The keys a reader checks, and the two phases of an operation.
 const QString kTime = QStringLiteral("time");
 const QString kId = QStringLiteral("id");
@@ -63,23 +80,6 @@ std::optional<int> wholeNumber(const QJsonValue &value)
         number > std::numeric_limits<int>::max())
         return std::nullopt;
     return int(number);
-}
-
-// Who runs the program: the environment says so on a desktop, the system otherwise
-// (a service, a cron job, su). Found once: the system's answer comes in a buffer
-// of its own that the ports' threads would share.
-const QString &userName()
-{
-    static const QString name = [] {
-        QString found = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
-#ifdef Q_OS_UNIX
-        if (found.isEmpty())
-            if (const passwd *entry = ::getpwuid(::geteuid()))
-                found = QString::fromLocal8Bit(entry->pw_name);
-#endif
-        return found;
-    }();
-    return name;
 }
 
 } // namespace

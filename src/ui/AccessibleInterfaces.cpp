@@ -18,9 +18,14 @@ namespace kdr {
 
 namespace {
 
-class StatusBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+// A status bar whose text is the text it shows, read-only: what a screen reader
+// announces when that text changes.
+class StatusTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit StatusBoxAccessible(StatusTextBox *box) : QAccessibleWidget(box, QAccessible::StatusBar) {}
+    StatusTextAccessible(QWidget *widget, bool multiLine)
+        : QAccessibleWidget(widget, QAccessible::StatusBar), m_multiLine(multiLine)
+    {
+    }
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
@@ -28,21 +33,44 @@ public:
             return static_cast<QAccessibleTextInterface *>(this);
         return QAccessibleWidget::interface_cast(type);
     }
-
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
         s.readOnly = true;
-        s.multiLine = true;
+        s.multiLine = m_multiLine;
         return s;
     }
-
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Value)
-            return shown();
-        return QAccessibleWidget::text(t);
+        return t == QAccessible::Value ? shown() : QAccessibleWidget::text(t);
     }
+    QString text(int start, int end) const override
+    {
+        start = clamped(start);
+        return shown().mid(start, clamped(end) - start);
+    }
+    int characterCount() const override { return int(shown().size()); }
+    void scrollToSubstring(int, int) override {} // every text fits
+    QString attributes(int offset, int *start, int *end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        if (offset < 0 || offset > characterCount())
+            *start = *end = -1;
+        return QString();
+    }
+
+protected:
+    virtual QString shown() const = 0;
+    int clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
+
+private:
+    bool m_multiLine;
+};
+
+class StatusBoxAccessible : public StatusTextAccessible {
+public:
+    explicit StatusBoxAccessible(StatusTextBox *box) : StatusTextAccessible(box, true) {}
 
     // Text: the plain text the box shows. It can be selected, not edited.
     void selection(int index, int *start, int *end) const override
@@ -76,12 +104,6 @@ public:
         cursor.setPosition(clamped(position));
         box()->setTextCursor(cursor);
     }
-    QString text(int start, int end) const override
-    {
-        start = clamped(start);
-        return shown().mid(start, clamped(end) - start);
-    }
-    int characterCount() const override { return int(shown().size()); }
     QRect characterRect(int offset) const override
     {
         QTextCursor cursor(box()->document());
@@ -97,44 +119,16 @@ public:
             return -1;
         return box()->cursorForPosition(inside).position();
     }
-    void scrollToSubstring(int, int) override {} // every text fits the box
-    QString attributes(int offset, int *start, int *end) const override
-    {
-        *start = 0;
-        *end = characterCount();
-        if (offset < 0 || offset > characterCount())
-            *start = *end = -1;
-        return QString();
-    }
 
 private:
     StatusTextBox *box() const { return static_cast<StatusTextBox *>(widget()); }
-    QString shown() const { return box()->toPlainText(); }
-    int clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
+    QString shown() const override { return box()->toPlainText(); }
 };
 
-// A station's announced line: a status bar whose text is the line shown, and can be
-// read, not selected or edited.
-class AnnouncedTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+// A station's announced line: its text can be read, not selected.
+class AnnouncedTextAccessible : public StatusTextAccessible {
 public:
-    explicit AnnouncedTextAccessible(AnnouncedText *line) : QAccessibleWidget(line, QAccessible::StatusBar) {}
-
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface *>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.readOnly = true;
-        return s;
-    }
-    QString text(QAccessible::Text t) const override
-    {
-        return t == QAccessible::Value ? shown() : QAccessibleWidget::text(t);
-    }
+    explicit AnnouncedTextAccessible(AnnouncedText *line) : StatusTextAccessible(line, false) {}
 
     void selection(int, int *start, int *end) const override { *start = *end = 0; }
     int selectionCount() const override { return 0; }
@@ -143,8 +137,6 @@ public:
     void setSelection(int, int, int) override {}
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
-    QString text(int start, int end) const override { return shown().mid(start, std::max(0, end - start)); }
-    int characterCount() const override { return int(shown().size()); }
     QRect characterRect(int offset) const override
     {
         const QFontMetrics metrics = widget()->fontMetrics();
@@ -152,16 +144,9 @@ public:
         return QRect(at, QSize(metrics.horizontalAdvance(shown().mid(offset, 1)), metrics.height()));
     }
     int offsetAtPoint(const QPoint &) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int *start, int *end) const override
-    {
-        *start = 0;
-        *end = characterCount();
-        return QString();
-    }
 
 private:
-    QString shown() const { return static_cast<AnnouncedText *>(widget())->text(); }
+    QString shown() const override { return static_cast<AnnouncedText *>(widget())->text(); }
 };
 
 // An editable combo box, as Qt presents one, but named by its accessible name.

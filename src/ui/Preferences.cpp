@@ -13,9 +13,7 @@ namespace kdr::Preferences {
 namespace {
 const QString kPortKey = QStringLiteral("serial/port");
 const QString kFolderKey = QStringLiteral("files/folder");
-const QString kStationFileKey = QStringLiteral("station/file");
-const QString kStationPortsKey = QStringLiteral("station/ports");
-const QString kStationRecordKey = QStringLiteral("station/record");
+const QString kStationKey = QStringLiteral("station/last");
 
 // On Windows an INI file in the user's application-data folder, for the tool writes
 // no registry keys; elsewhere the platform's own place.
@@ -73,11 +71,13 @@ void rememberFileFolder(const QString &folder)
     store(kFolderKey, folder);
 }
 
+// Kept as one value, so that a station is remembered whole or not at all.
 StationChoice rememberedStation()
 {
-    const auto stored = settings();
-    StationChoice choice{stored->value(kStationFileKey).toString(), {}, stored->value(kStationRecordKey).toString()};
-    for (const QString &port : stored->value(kStationPortsKey).toStringList())
+    const QVariantMap stored = settings()->value(kStationKey).toMap();
+    StationChoice choice{
+        stored.value(QStringLiteral("file")).toString(), {}, stored.value(QStringLiteral("record")).toString()};
+    for (const QString &port : stored.value(QStringLiteral("ports")).toStringList())
         if (possiblePortName(port))
             choice.ports << port;
     return choice;
@@ -85,9 +85,9 @@ StationChoice rememberedStation()
 
 void rememberStation(const StationChoice &choice)
 {
-    store(kStationFileKey, choice.file);
-    store(kStationPortsKey, choice.ports);
-    store(kStationRecordKey, choice.record);
+    store(kStationKey, QVariantMap{{QStringLiteral("file"), choice.file},
+                                   {QStringLiteral("ports"), choice.ports},
+                                   {QStringLiteral("record"), choice.record}});
 }
 
 } // namespace kdr::Preferences

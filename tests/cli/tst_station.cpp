@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kdr-panel station end to end: the real program against simulated panels on
 // pseudo-terminals, which are plugged in and out as on a production line.
+#include "ProductionLine.h"
 #include "PtyPanel.h"
 
 #include "link/PanelProtocol.h"
@@ -29,30 +30,7 @@ using namespace kdr;
 using namespace kdr::sim;
 using namespace std::chrono_literals;
 
-namespace {
-
-const QByteArray kFile =
-    "\"COACH\",\"PORCH\",1,\"\",2,\"\",3,\"\",4,\"\",5,\"\",6,\"\",7,\"\",8,\"\",159,\"\",160,159\r\n";
-const std::array<std::optional<Code>, kSwitchCount> kCodes{1, 2, 3, 4, 5, 6, 7, 8, 159, 160};
-
-// Panels in for 2.5 s (a greeting a second, then 1.2 s of writing), out for 2.5 s
-// (two unanswered greetings).
-PanelFaults onALine(int panels)
-{
-    PanelFaults faults;
-    faults.plugs = {2500ms, 2500ms, panels};
-    return faults;
-}
-
-int writesOfAddress(const AnsweringPanel &panel, int address)
-{
-    int writes = 0;
-    for (const QByteArray &command : panel.commands())
-        writes += command.size() == 6 && command[0] == 'S' && command[2] == char(address);
-    return writes;
-}
-
-} // namespace
+using namespace kdr::lines;
 
 class TestStation : public QObject {
     Q_OBJECT
@@ -89,7 +67,7 @@ private:
 void TestStation::initTestCase()
 {
     QFile file(path(QStringLiteral("coach.kdc")));
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kFile) == kFile.size());
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kCoachFile) == kCoachFile.size());
 }
 
 void TestStation::programsPanelAfterPanelAtEveryPort()
@@ -126,13 +104,13 @@ void TestStation::programsPanelAfterPanelAtEveryPort()
     QCOMPARE(std::count_if(record.entries.begin(), record.entries.end(), [](const auto &e) { return e.begun; }), 20);
     const QList<RecordEntry> panels = RecordListing::operations(record.entries);
     QCOMPARE(panels.size(), 20);
-    const QString sha = QString::fromLatin1(QCryptographicHash::hash(kFile, QCryptographicHash::Sha256).toHex());
+    const QString sha = QString::fromLatin1(QCryptographicHash::hash(kCoachFile, QCryptographicHash::Sha256).toHex());
     for (const RecordEntry &entry : panels) {
         QCOMPARE(entry.command, QStringLiteral("station"));
         QCOMPARE(entry.fileSha256, sha);
         QCOMPARE(entry.filePath, path(QStringLiteral("coach.kdc")));
-        QCOMPARE(entry.codesSent, kCodes);
-        QCOMPARE(entry.codesReadBack, kCodes);
+        QCOMPARE(entry.codesSent, kCoachCodes);
+        QCOMPARE(entry.codesReadBack, kCoachCodes);
         QCOMPARE(entry.panelName, QStringLiteral("COACH"));
         QVERIFY(entry.succeeded() && !entry.user.isEmpty() && entry.time.isValid());
     }
@@ -336,14 +314,14 @@ void TestStation::killedWhileProgrammingLeavesItsEntry()
     QTRY_VERIFY_WITH_TIMEOUT(
         std::all_of(programs.begin(), programs.end(), [](const auto &p) { return p->state() == QProcess::NotRunning; }),
         20000);
-    const QString sha = QString::fromLatin1(QCryptographicHash::hash(kFile, QCryptographicHash::Sha256).toHex());
+    const QString sha = QString::fromLatin1(QCryptographicHash::hash(kCoachFile, QCryptographicHash::Sha256).toHex());
     for (size_t i = 0; i < programs.size(); ++i) {
         const QString record = path(QStringLiteral("killed%1.jsonl").arg(i));
         QCOMPARE(programs[i]->exitStatus(), QProcess::CrashExit);
         const RecordContents contents = readRecord(record);
         QVERIFY2(!contents.entries.isEmpty() && contents.entries.first().begun, qPrintable(record));
         QCOMPARE(contents.entries.first().fileSha256, sha);
-        QCOMPARE(contents.entries.first().codesSent, kCodes);
+        QCOMPARE(contents.entries.first().codesSent, kCoachCodes);
         const QList<RecordEntry> operations = RecordListing::operations(contents.entries);
         QCOMPARE(operations.size(), 1);
         if (atFirstFrame[i])

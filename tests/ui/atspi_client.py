@@ -9,7 +9,8 @@ import subprocess
 import sys
 
 import atspi_helpers
-from atspi_helpers import Atspi, GLib, check, descendants, events, find, has_state, popups, status_text
+from atspi_helpers import (Atspi, GLib, check, check_text_changes, descendants, events, find, has_state, next_step,
+                           popups, status_text, when_shown)
 
 TITLE = "RV KDR 10 BUTTON SWITCH PANEL CONFIGURATION PROGRAM - SIMULATED PANEL"
 READ = "READ CONFIGURATION FROM SWITCH PANEL"
@@ -54,12 +55,8 @@ def start():
 
 
 def finished():
-    status = state["status"] = state["status"] or find(state["root"], None, "STATUS")
-    state["waited"] += 1
-    if (status is None or status_text(status) != READ_TEXTS[-1]) and state["waited"] < 200:
-        return True
-    GLib.timeout_add(300, report)  # the events of the last change are still on their way
-    return False
+    state["status"] = state["status"] or find(state["root"], None, "STATUS")
+    return when_shown(state["status"], READ_TEXTS[-1], state, 200, report)
 
 
 def report():
@@ -68,19 +65,11 @@ def report():
     check(not focus, "the read moves no accessible focus" + (f": {focus[:4]}" if focus else ""))
     check(state["focused"] and has_state(state["button"], Atspi.StateType.FOCUSED),
           "the read button has the focus before and after the read")
-    changes = [(e[0].rsplit(":", 1)[1], e[3]) for e in events
-               if e[0].startswith("object:text-changed") and e[2][1] == "STATUS"]
-    expected = [("insert", READ_TEXTS[0])]
-    for before, after in zip(READ_TEXTS, READ_TEXTS[1:]):
-        expected += [("delete", before), ("insert", after)]
-    check(changes == expected, "each status text reaches the bus once, replacing the one before"
-          + ("" if changes == expected else f": {changes}"))
+    check_text_changes("STATUS", READ_TEXTS, True, "each status text reaches the bus once, replacing the one before")
     # The window's extras, from the keyboard as a screen reader's user opens them. A
     # popup is no child of the application on the bus: it is met in its events.
-    events.clear()
-    state["waited"] = 0
     subprocess.run(["xdotool", "key", "shift+F10"], check=False)
-    GLib.timeout_add(100, context_menu)
+    next_step(state, context_menu)
 
 
 def context_menu():
@@ -96,11 +85,8 @@ def context_menu():
     # ports for a station.
     enabled = [has_state(n, Atspi.StateType.ENABLED) for n in items]
     check(enabled == [True, True, False, False, True], f"only the search and the station are unavailable there: {enabled}")
-    events.clear()
-    state["waited"] = 0
     subprocess.run(["xdotool", "key", "Down"], check=False)
-    GLib.timeout_add(100, first_item)
-    return False
+    return next_step(state, first_item)
 
 
 def first_item():

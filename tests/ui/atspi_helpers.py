@@ -59,6 +59,37 @@ def heard(event):
         popups.append((event.type, event.source))
 
 
+def check_text_changes(name, texts, first_inserted, what):
+    """Each text of `texts` reached the bus once, from the object named `name`,
+    replacing the one before (the first inserted too, where it was new)."""
+    changes = [(e[0].rsplit(":", 1)[1], e[3]) for e in events
+               if e[0].startswith("object:text-changed") and e[2][1] == name]
+    expected = [("insert", texts[0])] if first_inserted else []
+    for before, after in zip(texts, texts[1:]):
+        expected += [("delete", before), ("insert", after)]
+    check(changes == expected, what + ("" if changes == expected else f": {changes}"))
+
+
+def when_shown(node, text, state, waits, step):
+    """Goes on with `step` once `node` shows `text`, or after `waits` tries, when the
+    events of the last change have come too. True while it waits, as a GLib timeout
+    that calls it goes on."""
+    state["waited"] += 1
+    if (node is None or status_text(node) != text) and state["waited"] < waits:
+        return True
+    GLib.timeout_add(300, step)  # the events of the last change are still on their way
+    return False
+
+
+def next_step(state, step, after=100):
+    """Goes on with `step` after a while, counting the waits afresh; False, so that
+    a GLib timeout that calls it ends."""
+    events.clear()
+    state["waited"] = 0
+    GLib.timeout_add(after, step)
+    return False
+
+
 listener = Atspi.EventListener.new(heard)
 for kind in ("object:", "focus:"):
     listener.register(kind)

@@ -7,7 +7,7 @@ import subprocess
 import sys
 
 import atspi_helpers
-from atspi_helpers import GLib, check, descendants, events, find, status_text
+from atspi_helpers import GLib, check, check_text_changes, descendants, find, next_step, status_text, when_shown
 
 PORT = sys.argv[1]
 TITLE = "KDR PRODUCTION STATION \u2013 COACH"
@@ -28,33 +28,19 @@ def start():
     check(frame is not None and find(frame, None, "PORT " + PORT) is not None, f'its tile is named "PORT {PORT}"')
     check(line is not None and status_text(line) == STATES[0], f'the tile\'s state is a status bar named "{PORT}", '
           f'"{STATES[0]}"')
-    state.update(waited=0, frame=frame, line=line)
-    GLib.timeout_add(100, programmed)
-    return False
+    state.update(frame=frame, line=line)
+    return next_step(state, programmed)
 
 
 def programmed():
-    line = state["line"]
-    state["waited"] += 1
-    if (line is None or status_text(line) != STATES[-1]) and state["waited"] < 150:
-        return True
-    GLib.timeout_add(300, report)  # the events of the last change are still on their way
-    return False
+    return when_shown(state["line"], STATES[-1], state, 150, report)
 
 
 def report():
-    changes = [(e[0].rsplit(":", 1)[1], e[3]) for e in events
-               if e[0].startswith("object:text-changed") and e[2] == ("status bar", PORT)]
-    expected = []
-    for before, after in zip(STATES, STATES[1:]):
-        expected += [("delete", before), ("insert", after)]
-    check(changes == expected, "each change of the port's state reaches the bus once, replacing the one before"
-          + ("" if changes == expected else f": {changes}"))
-    events.clear()
-    state["waited"] = 0
+    check_text_changes(PORT, STATES, False, "each change of the port's state reaches the bus once, replacing the one "
+                       "before")
     subprocess.run(["xdotool", "key", "Escape"], check=False)
-    GLib.timeout_add(100, question)
-    return False
+    return next_step(state, question)
 
 
 def question():

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The production station's window, against simulated panels on pseudo-terminals that
 // are plugged in and out as on a production line.
+#include "ProductionLine.h"
 #include "PtyPanel.h"
 
 #include "record/RecordFile.h"
@@ -30,20 +31,7 @@ using namespace kdr;
 using namespace kdr::sim;
 using namespace std::chrono_literals;
 
-namespace {
-
-const QByteArray kFile =
-    "\"COACH\",\"PORCH\",1,\"\",2,\"\",3,\"\",4,\"\",5,\"\",6,\"\",7,\"\",8,\"\",159,\"\",160,159\r\n";
-const SwitchCodeList kCodes{1, 2, 3, 4, 5, 6, 7, 8, 159, 160};
-
-PanelFaults onALine(int panels, std::chrono::milliseconds in = 2500ms)
-{
-    PanelFaults faults;
-    faults.plugs = {in, 2500ms, panels};
-    return faults;
-}
-
-} // namespace
+using namespace kdr::lines;
 
 class TestStationWindow : public QObject {
     Q_OBJECT
@@ -68,7 +56,7 @@ private:
 void TestStationWindow::initTestCase()
 {
     QFile file(path(QStringLiteral("coach.kdc")));
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kFile) == kFile.size());
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kCoachFile) == kCoachFile.size());
 }
 
 void TestStationWindow::everyTileStateIsShown()
@@ -194,19 +182,16 @@ void TestStationWindow::programsPanelsConnectedInTurn()
     QTRY_COMPARE_WITH_TIMEOUT(outcomes().size(), 6, 25000);
     ::kill(pid_t(program.processId()), SIGTERM);
     QVERIFY(program.waitForFinished(5000));
-    const QString sha = QString::fromLatin1(QCryptographicHash::hash(kFile, QCryptographicHash::Sha256).toHex());
+    const QString sha = QString::fromLatin1(QCryptographicHash::hash(kCoachFile, QCryptographicHash::Sha256).toHex());
     for (const RecordEntry &entry : outcomes()) {
         QVERIFY(entry.succeeded());
         QCOMPARE(entry.command, QStringLiteral("station"));
         QCOMPARE(entry.fileSha256, sha);
-        QCOMPARE(entry.codesReadBack, kCodes);
+        QCOMPARE(entry.codesReadBack, kCoachCodes);
     }
     for (const auto &panel : panels) {
         QCOMPARE(panel->panelsPlugged(), 3);
-        const QList<QByteArray> heard = panel->commands();
-        QCOMPARE(std::count_if(heard.begin(), heard.end(),
-                               [](const QByteArray &c) { return c.size() == 6 && c[0] == 'S' && c[2] == 0; }),
-                 3);
+        QCOMPARE(writesOfAddress(*panel, 0), 3);
     }
 }
 

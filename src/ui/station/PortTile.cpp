@@ -17,6 +17,25 @@ namespace {
 constexpr int kHeadlinePoints = 22;
 constexpr int kDetailPoints = 13;
 
+// Each state's headline and colour, in the order of a station's states.
+struct Look {
+    const char *headline;
+    QColor colour;
+};
+const Look kLooks[] = {
+    {"WAITING FOR A PANEL", QColor(225, 232, 240)},
+    {"PORT PROBLEM", QColor(255, 165, 0)},
+    {"PROGRAMMING", QColor(255, 255, 0)},
+    {"PROGRAMMED \u2013 DISCONNECT", QColor(0, 255, 0)},
+    {"FAILED", QColor(255, 0, 0)},
+};
+const Look kStopped{"STOPPED", QColor(200, 200, 200)};
+
+const Look &lookOf(bool stopped, StationState::Kind kind)
+{
+    return stopped ? kStopped : kLooks[kind];
+}
+
 QFont sized(QFont font, int points, bool bold)
 {
     font.setPointSize(points);
@@ -79,22 +98,10 @@ void PortTile::setStopped()
 
 QString PortTile::headline() const
 {
-    if (m_stopped)
-        return QStringLiteral("STOPPED");
-    switch (m_state.kind) {
-    case StationState::Waiting:
-        return QStringLiteral("WAITING FOR A PANEL");
-    case StationState::PortProblem:
-        return QStringLiteral("PORT PROBLEM");
-    case StationState::Programming:
-        return QStringLiteral("PROGRAMMING");
-    case StationState::Programmed:
-        return QStringLiteral("PROGRAMMED \u2013 DISCONNECT");
-    case StationState::Failed:
-        return m_state.failedSwitch >= 0 ? QStringLiteral("FAILED AT SW%1").arg(m_state.failedSwitch + 1)
-                                         : QStringLiteral("FAILED");
-    }
-    return {};
+    QString text = QString::fromUtf8(lookOf(m_stopped, m_state.kind).headline);
+    if (!m_stopped && m_state.kind == StationState::Failed && m_state.failedSwitch >= 0)
+        text += QStringLiteral(" AT SW%1").arg(m_state.failedSwitch + 1);
+    return text;
 }
 
 QString PortTile::detail() const
@@ -117,21 +124,7 @@ QString PortTile::detail() const
 
 QColor PortTile::colour() const
 {
-    if (m_stopped)
-        return QColor(200, 200, 200);
-    switch (m_state.kind) {
-    case StationState::Waiting:
-        return QColor(225, 232, 240);
-    case StationState::Programming:
-        return QColor(255, 255, 0);
-    case StationState::Programmed:
-        return QColor(0, 255, 0);
-    case StationState::Failed:
-        return QColor(255, 0, 0);
-    case StationState::PortProblem:
-        return QColor(255, 165, 0);
-    }
-    return {};
+    return lookOf(m_stopped, m_state.kind).colour;
 }
 
 void PortTile::show()
