@@ -20,7 +20,7 @@ QString PanelFinder::Outcome::statusText(bool shortName) const
     return StatusTexts::panelFoundOn(shortName ? shortDeviceName(found) : found);
 }
 
-PanelFinder::PanelFinder(const QStringList &ports, std::function<void(PanelSession &)> prepare, QObject *parent)
+PanelFinder::PanelFinder(const QStringList &ports, const std::function<void(PanelSession &)> &prepare, QObject *parent)
     : QObject(parent), m_engine(std::make_unique<PortEngine>(ports, [prepare](PortWorker &worker) {
           if (prepare)
               prepare(worker.session());

@@ -32,7 +32,7 @@ public:
     };
 
     // `prepare` runs on each port's worker before it greets (e.g. to give it a line).
-    explicit PanelFinder(const QStringList &ports, std::function<void(PanelSession &)> prepare = {},
+    explicit PanelFinder(const QStringList &ports, const std::function<void(PanelSession &)> &prepare = {},
                          QObject *parent = nullptr);
     ~PanelFinder() override;
 

@@ -166,7 +166,7 @@ RecordContents readRecord(const QString &path)
         tooLong = false;
         ++number;
     };
-    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    QByteArray chunk(qsizetype(64) * 1024, Qt::Uninitialized);
     for (qint64 got; (got = file.read(chunk.data(), chunk.size())) > 0;) {
         qsizetype from = 0;
         while (from < got) {

@@ -204,7 +204,7 @@ QString problemMaking(const QString &path, const KeptFiles &kept)
 
 QString save(const QString &path, const SheetContent &content, const KeptFiles &kept)
 {
-    if (const QString problem = problemMaking(path, kept); !problem.isEmpty())
+    if (QString problem = problemMaking(path, kept); !problem.isEmpty())
         return problem;
     const QPageSize paper = paperFor(QLocale::system());
     QSaveFile file(path);
