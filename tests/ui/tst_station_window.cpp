@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The production station's window, against simulated panels on pseudo-terminals that
 // are plugged in and out as on a production line.
+#include "IsolatedSettings.h"
 #include "ProductionLine.h"
 #include "PtyPanel.h"
 
@@ -8,7 +9,10 @@
 #include "record/RecordListing.h"
 #include "ui/station/AnnouncedText.h"
 #include "ui/station/PortTile.h"
+#include "files/FileDialogs.h"
+#include "ui/Preferences.h"
 #include "ui/station/StateIcon.h"
+#include "ui/station/StationSetupDialog.h"
 #include "ui/station/StationWindow.h"
 
 #include <QAccessible>
@@ -40,6 +44,7 @@ private slots:
     void everyTileStateIsShown();
     void closingDuringAWriteAsksFirst();
     void programsPanelsConnectedInTurn();
+    void setUpFromTheLastChoice();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -193,6 +198,35 @@ void TestStationWindow::programsPanelsConnectedInTurn()
         QCOMPARE(panel->panelsPlugged(), 3);
         QCOMPARE(writesOfAddress(*panel, 0), 3);
     }
+}
+
+void TestStationWindow::setUpFromTheLastChoice()
+{
+    // The dialog starts with what was chosen last; the record follows the file until
+    // another record is chosen.
+    IsolatedSettings settings;
+    const QString other = path(QStringLiteral("other.kdc"));
+    Preferences::rememberStation({path(QStringLiteral("coach.kdc")), {QStringLiteral("/dev/kdr-test-port")}, {}});
+    struct Chooser : FileDialogs {
+        QString file;
+        std::optional<QString> saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+        std::optional<QString> openFileName(const QString &, const QString &, const QString &) override { return file; }
+        void showMessage(const QString &) override {}
+        CloseAnswer askSaveChanges(LosingEdits) override { return CloseAnswer::Cancel; }
+    } chooser;
+    chooser.file = other;
+    StationSetupDialog ask(chooser, Preferences::rememberedStation());
+    Preferences::StationChoice chosen = ask.choice();
+    QCOMPARE(chosen.file, path(QStringLiteral("coach.kdc")));
+    QVERIFY(chosen.ports.contains(QStringLiteral("/dev/kdr-test-port")));
+    QCOMPARE(chosen.record, StationWindow::recordBeside(chosen.file));
+    ask.findChild<QPushButton *>()->click(); // CHOOSE… the file
+    chosen = ask.choice();
+    QCOMPARE(chosen.file, other);
+    QCOMPARE(chosen.record, path(QStringLiteral("other.jsonl")));
+    Preferences::rememberStation(chosen);
+    QCOMPARE(Preferences::rememberedStation().record, chosen.record);
+    QCOMPARE(Preferences::rememberedStation().ports, chosen.ports);
 }
 
 QTEST_MAIN(TestStationWindow)

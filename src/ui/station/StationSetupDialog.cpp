@@ -86,6 +86,8 @@ StationSetupDialog::StationSetupDialog(FileDialogs &dialogs, const Preferences::
     connect(m_record, &QLineEdit::textEdited, this, [this] { m_recordFollowsFile = false; });
     connect(m_record, &QLineEdit::textChanged, this, &StationSetupDialog::updateStart);
     connect(m_ports, &QListWidget::itemChanged, this, &StationSetupDialog::updateStart);
+    if (m_recordFollowsFile && !last.file.isEmpty())
+        m_record->setText(StationWindow::recordBeside(last.file));
     updateStart();
 }
 
