@@ -6,11 +6,10 @@ listens to every event until the read has ended; then opens the window's context
 menu with Shift+F10 and moves to its first item. Prints one line per check and
 exits 1 when one fails."""
 import subprocess
-import sys
 
 import atspi_helpers
-from atspi_helpers import (Atspi, GLib, check, check_text_changes, descendants, events, find, has_state, next_step,
-                           popups, status_text, when_shown)
+from atspi_helpers import (Atspi, GLib, check, check_text_changes, descendants, escape_and_end, events, find, has_state,
+                           next_step, popups, run, status_text, when_shown)
 
 TITLE = "RV KDR 10 BUTTON SWITCH PANEL CONFIGURATION PROGRAM - SIMULATED PANEL"
 READ = "READ CONFIGURATION FROM SWITCH PANEL"
@@ -22,7 +21,6 @@ READ_TEXTS = [
     "SWITCH PANEL DATA READ SUCCESSFUL",
 ]
 
-loop = GLib.MainLoop()
 state = {"waited": 0}
 
 
@@ -32,7 +30,7 @@ def start():
         state["waited"] += 1
         if state["waited"] > 100:
             check(False, "the simulated window is on the accessibility bus")
-            loop.quit()
+            atspi_helpers.loop.quit()
             return False
         return True
     frame = find(app, "frame", TITLE)
@@ -95,11 +93,7 @@ def first_item():
     if not focus and state["waited"] < 50:
         return True
     check(focus == [("menu item", MENU_ITEMS[0])], f"Down says the first item: {focus}")
-    subprocess.run(["xdotool", "key", "Escape"], check=False)
-    loop.quit()
-    return False
+    return escape_and_end()
 
 
-GLib.timeout_add(100, start)
-loop.run()
-sys.exit(1 if atspi_helpers.failures else 0)
+run(start)

@@ -1,6 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """What the accessibility clients of the tests share: the checks they print, walking
 an application's tree on the bus, and every event heard."""
+import subprocess
+import sys
+
 import gi
 
 gi.require_version("Atspi", "2.0")
@@ -87,6 +90,23 @@ def next_step(state, step, after=100):
     events.clear()
     state["waited"] = 0
     GLib.timeout_add(after, step)
+    return False
+
+
+loop = GLib.MainLoop()
+
+
+def run(first_step):
+    """Runs the client from its first step to its end; exits 1 when a check failed."""
+    GLib.timeout_add(100, first_step)
+    loop.run()
+    sys.exit(1 if failures else 0)
+
+
+def escape_and_end():
+    """Leaves whatever is open with Escape, and ends the client."""
+    subprocess.run(["xdotool", "key", "Escape"], check=False)
+    loop.quit()
     return False
 
 

@@ -7,13 +7,12 @@ import subprocess
 import sys
 
 import atspi_helpers
-from atspi_helpers import GLib, check, check_text_changes, descendants, find, next_step, status_text, when_shown
+from atspi_helpers import check, check_text_changes, descendants, escape_and_end, find, next_step, run, status_text, when_shown
 
 PORT = sys.argv[1]
 TITLE = "KDR PRODUCTION STATION \u2013 COACH"
 STATES = ["WAITING FOR A PANEL", "PROGRAMMING", "PROGRAMMED \u2013 DISCONNECT"]
 
-loop = GLib.MainLoop()
 state = {"waited": 0}
 
 
@@ -50,11 +49,7 @@ def question():
     if asked is None and state["waited"] < 50:
         return True
     check(asked is not None, "Esc asks whether to stop the station")
-    subprocess.run(["xdotool", "key", "Escape"], check=False)
-    loop.quit()
-    return False
+    return escape_and_end()
 
 
-GLib.timeout_add(100, start)
-loop.run()
-sys.exit(1 if atspi_helpers.failures else 0)
+run(start)
