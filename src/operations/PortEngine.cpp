@@ -28,7 +28,7 @@ private:
 };
 
 PortEngine::PortEngine(const QStringList &devices, PortWork work, QObject *parent)
-    : QObject(parent), m_devices(devices), m_work(std::move(work))
+    : QObject(parent), m_work(std::move(work))
 {
     for (const QString &device : devices) {
         auto port = std::make_unique<Port>();
@@ -73,12 +73,6 @@ void PortEngine::stop()
     for (const auto &port : m_ports)
         if (port->session)
             port->session->interrupt();
-}
-
-bool PortEngine::stopped() const
-{
-    const std::lock_guard lock(m_lock);
-    return m_stopped;
 }
 
 void PortEngine::runPort(int index)

@@ -51,11 +51,8 @@ public:
     // operation at every port ends at its next wait, between two frames; nothing more is
     // sent, and every port is closed. A port not yet at work sends nothing at all.
     void stop();
-    bool stopped() const;
     // Started and not yet finished.
     bool running() const { return m_started && !m_finished; }
-
-    QStringList devices() const { return m_devices; }
 
 signals:
     // On the main thread, as each port's work ends.
@@ -80,7 +77,6 @@ private:
     // queue at once, and a race checker sees every hand-over.
     Q_INVOKABLE void takeHandedOver();
 
-    QStringList m_devices;
     PortWork m_work;
     std::vector<std::unique_ptr<Port>> m_ports;
     QList<PortReport> m_reports;
@@ -88,7 +84,7 @@ private:
     bool m_started = false;
     bool m_finished = false;
 
-    mutable std::mutex m_lock;
+    std::mutex m_lock;
     std::vector<Item> m_handedOver; // under m_lock
     bool m_takePosted = false;      // under m_lock
     bool m_stopped = false;         // under m_lock

@@ -133,6 +133,17 @@ void TestStationWindow::everyTileStateIsShown()
 void TestStationWindow::closingDuringAWriteAsksFirst()
 {
     PtyPanel panel(onALine(1), path(QStringLiteral("closing")));
+    // Nothing is programmed without its record: said in red, nothing sent.
+    {
+        StationWindow refused({path(QStringLiteral("coach.kdc")),
+                               {panel.devicePath()},
+                               path(QStringLiteral("gone/closing.jsonl")),
+                               nullptr});
+        QVERIFY(!refused.running());
+        QVERIFY(refused.problem().startsWith(QStringLiteral("THE RECORD CANNOT BE WRITTEN: ")));
+        QTest::qWait(200);
+        QVERIFY(panel.received().isEmpty());
+    }
     auto *window = new StationWindow(
         {path(QStringLiteral("coach.kdc")), {panel.devicePath()}, path(QStringLiteral("closing.jsonl")), nullptr});
     window->setAttribute(Qt::WA_DeleteOnClose);

@@ -315,7 +315,7 @@ void StationWindow::sayProblem(const QString &text)
 
 QString StationWindow::problem() const
 {
-    return m_banner->isVisible() ? m_banner->text() : QString();
+    return m_banner->isHidden() ? QString() : m_banner->text();
 }
 
 bool StationWindow::programming() const
