@@ -5,6 +5,8 @@
 #include <QSerialPortInfo>
 #include <QStringList>
 
+#include <mutex>
+
 namespace kdr {
 
 namespace {
@@ -35,6 +37,10 @@ QString SerialPortDescription::usbId() const
 
 QList<SerialPortDescription> availableSerialPorts()
 {
+    // One at a time: the system's device library (libudev on Linux) keeps state of its
+    // own that the ports' threads, each looking up its adapter, would share.
+    static std::mutex asking;
+    const std::lock_guard lock(asking);
     QList<SerialPortDescription> ports;
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
 #ifdef Q_OS_WIN

@@ -22,7 +22,7 @@ struct SerialPortDescription {
     QString usbId() const;
 };
 
-// Every serial port the system reports, in its order.
+// Every serial port the system reports, in its order. Safe from any thread.
 QList<SerialPortDescription> availableSerialPorts();
 
 // The port as the system reports it (a link, e.g. under /dev/serial/by-id, names the
