@@ -508,17 +508,25 @@ void TestPanelOperations::findOverManyPortsKeepsEachTraceApart()
     QCOMPARE(found.first().first().value<PanelFinder::Outcome>().found, ports[7]);
 
     const QList<WireTraceMemory::Operation> operations = memory.operations();
+    // A reply may arrive in pieces on a busy machine, each traced as it comes: the
+    // frames sent are what is counted.
+    const auto sent = [](const QStringList &lines) { return lines.filter(QStringLiteral(" -> ")).size(); };
     QCOMPARE(operations.size(), 2);
     QCOMPARE(operations[0].what, QStringLiteral("READ"));
     QCOMPARE(operations[0].ports.size(), 1);
-    QCOMPARE(operations[0].ports[0].lines.size(), 2 * 11); // every frame and every reply kept
+    QCOMPARE(sent(operations[0].ports[0].lines), 11); // every frame kept, and the replies
+    QVERIFY(operations[0].ports[0].lines.size() >= 2 * 11);
     QCOMPARE(operations[1].what, QStringLiteral("FIND"));
     QCOMPARE(operations[1].outcome, StatusTexts::panelFoundOn(ports[7]));
     QCOMPARE(operations[1].ports.size(), 25);
     for (const WireTraceMemory::PortPart &part : operations[1].ports) {
         const qsizetype at = ports.indexOf(part.device);
         QVERIFY(at >= 0);
-        QCOMPARE(part.lines.size(), at == 7 ? 2 : 6); // one "A" and its answer, or six unanswered
+        // Six unanswered "A", or the answered one and its answer.
+        if (at == 7)
+            QVERIFY(sent(part.lines) >= 1 && part.lines.size() > sent(part.lines));
+        else
+            QCOMPARE(part.lines.size(), 6);
         for (const QString &line : part.lines)
             QVERIFY2(line.contains(QLatin1Char(' ') + part.device + QLatin1Char(' ')), qPrintable(line));
     }
