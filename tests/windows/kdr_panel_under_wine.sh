@@ -206,7 +206,10 @@ for _ in $(seq 750); do
     kill -0 $program 2>/dev/null || break
     sleep 0.02
 done
-kill -INT $program
+# To the program itself, as a console's Ctrl+C reaches it: where this script runs as a
+# background job, SIGINT is ignored from its start on, and no shell between could
+# pass it on (wine-run's trap would never run; Wine sets its own handler).
+kill -INT "$(pgrep -n -f 'kdr-panel.exe write coach.kdc --port COM5')" 2>/dev/null || kill -INT $program
 wait $program
 status=$?
 sleep 0.3 # nothing may follow the stop: give a late frame time to show
