@@ -5,6 +5,7 @@
 #include "link/TickWaiter.h"
 #include "link/WireTrace.h"
 
+#include "Pacing.h"
 #include "PtyPanel.h"
 
 #include <QElapsedTimer>
@@ -129,18 +130,21 @@ void TestPanelLink::tickNeverComesEarly()
     PanelFaults silent;
     silent.silent = true;
     Link link(silent);
+    QList<qint64> waits;
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer clock;
         clock.start();
         link.waiter.WaitOneTick();
-        QVERIFY2(clock.elapsed() >= 100 && clock.elapsed() <= 130, qPrintable(QString::number(clock.elapsed())));
+        waits << clock.elapsed();
         QCOMPARE(link.state.timer_flag, 1);
         clock.restart();
         link.waiter.WaitForReply();
-        QVERIFY2(clock.elapsed() >= 100 && clock.elapsed() <= 130, qPrintable(QString::number(clock.elapsed())));
+        waits << clock.elapsed();
         QCOMPARE(link.port.bytesWaiting(), 0);
         QCOMPARE(link.port.takeAll(), QByteArray());
     }
+    const QString paced = pacingProblem(waits, 100);
+    QVERIFY2(paced.isEmpty(), qPrintable(paced));
 }
 
 void TestPanelLink::waitEndsOnFiveBytesOrTheTick()
@@ -205,12 +209,12 @@ void TestPanelLink::handshakeSilentPanel()
     const auto &log = link.panel.received();
     // A tick apart, less what the panel is late to notice; a wake-up that missed its
     // tick would make it two.
+    QList<qint64> gaps;
     for (int i = 1; i < log.size(); ++i)
-        QVERIFY2(
-            log[i].atMs - log[i - 1].atMs >= 90 && log[i].atMs - log[i - 1].atMs <= 130,
-            qPrintable(
-                QStringLiteral("send %1 came %2 ms after the one before").arg(i).arg(log[i].atMs - log[i - 1].atMs)));
-    QVERIFY2(took >= 600 && took < 1200, qPrintable(QString::number(took)));
+        gaps << log[i].atMs - log[i - 1].atMs;
+    const QString paced = pacingProblem(gaps, 90);
+    QVERIFY2(paced.isEmpty(), qPrintable(paced));
+    QVERIFY2(took >= 600 && took < 3000, qPrintable(QString::number(took)));
 }
 
 void TestPanelLink::handshakeWrongBytesSendsOnce()

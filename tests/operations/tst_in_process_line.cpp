@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The in-process line, which the simulated programs use on every platform: the same
 // wire as over a serial port, with nothing but the program itself.
+#include "Pacing.h"
+
 #include "link/PanelPort.h"
 #include "link/TickWaiter.h"
 #include "model/HeadlessPanelView.h"
@@ -85,15 +87,16 @@ void TestInProcessLine::readsAndWritesAsOverACable()
     const auto &log = panel.received();
     QCOMPARE(log.size(), 1 + 2 * 11);
     QCOMPARE(log[0].bytes, QByteArray("A"));
+    QList<qint64> gaps;
     for (int step = 0; step < 11; ++step) {
         const QByteArray &write = log[1 + 2 * step].bytes;
         QCOMPARE(write[0], 'S');
         QCOMPARE(int(write[2]), step);
         QCOMPARE(log[2 + 2 * step].bytes, QByteArray("V\0", 2) + char(step) + "00V");
-        const qint64 gap = log[1 + 2 * step].atMs - log[2 * step].atMs;
-        QVERIFY2(gap >= TickWaiter::kTick.count() - 1 && gap <= 130,
-                 qPrintable(QStringLiteral("step %1: %2 ms").arg(step).arg(gap)));
+        gaps << log[1 + 2 * step].atMs - log[2 * step].atMs;
     }
+    const QString paced = pacingProblem(gaps, TickWaiter::kTick.count() - 1);
+    QVERIFY2(paced.isEmpty(), qPrintable(paced));
 }
 
 void TestInProcessLine::silentOrHungUpPanelFails()

@@ -7,6 +7,7 @@
 #include "operations/PanelSession.h"
 #include "operations/StepStatus.h"
 
+#include "Pacing.h"
 #include "PtyPanel.h"
 
 #include <QElapsedTimer>
@@ -251,13 +252,11 @@ void TestPanelOperations::writeAllNotAssigned()
     QCOMPARE(m_panel->commands().size(), 1 + 22); // every write read back
     const auto &log = m_panel->received();
     // A tick before every write step, as the panel sees it; not two.
-    const auto oneTickAfter = [&](int i, int before) {
-        const qint64 gap = log[i].atMs - log[before].atMs;
-        return gap >= 90 && gap <= 130;
-    };
-    QVERIFY(oneTickAfter(1, 0));
+    QList<qint64> gaps{log[1].atMs - log[0].atMs};
     for (int i = 3; i < log.size(); i += 2)
-        QVERIFY2(oneTickAfter(i, i - 1), qPrintable(QStringLiteral("write step at command %1").arg(i)));
+        gaps << log[i].atMs - log[i - 1].atMs;
+    const QString paced = pacingProblem(gaps, 90);
+    QVERIFY2(paced.isEmpty(), qPrintable(paced));
     // A write changes no list and no text box.
     QCOMPARE(view().panelNameText(), QStringLiteral("COACH"));
     QCOMPARE(view().designationText(0), QStringLiteral("STEP"));
