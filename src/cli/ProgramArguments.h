@@ -11,7 +11,7 @@ namespace kdr::cli {
 // --help (-h) prints the program's own usage text and --version its name and
 // version, both on standard output with exit status 0 (6, said, when standard output
 // takes nothing); a mistake is said on standard error in one line naming it, what
-// // was given escaped, followed by where help is, with exit status 2. On Windows the
+// was given escaped, followed by where help is, with exit status 2. On Windows the
 // arguments are taken from the wide command line, as they were typed. Works before
 // any application object exists (the window programs answer --help without a display).
 class ProgramArguments {

@@ -15,17 +15,21 @@ constexpr qsizetype kShortNameLength = 24;
 
 QString SerialPortDescription::label() const
 {
-    QStringList maker;
-    if (!manufacturer.isEmpty())
-        maker << manufacturer;
-    if (!serialNumber.isEmpty())
-        maker << serialNumber;
     QString text = device;
     if (!description.isEmpty())
         text += QStringLiteral(" \u2014 ") + description;
-    if (!maker.isEmpty())
-        text += QStringLiteral(" (") + maker.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (const QString madeBy = maker(); !madeBy.isEmpty())
+        text += QStringLiteral(" (") + madeBy + QLatin1Char(')');
     return text;
+}
+
+QString SerialPortDescription::maker() const
+{
+    QStringList known;
+    for (const QString &part : {manufacturer, serialNumber})
+        if (!part.isEmpty())
+            known << part;
+    return known.join(QStringLiteral(", "));
 }
 
 QString SerialPortDescription::usbId() const

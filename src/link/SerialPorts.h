@@ -18,6 +18,8 @@ struct SerialPortDescription {
 
     // "/dev/ttyUSB0 — FT232R USB UART (FTDI, A50285BI)", leaving out what is not known.
     QString label() const;
+    // Who made the adapter and its serial number, "FTDI, A50285BI", as far as known.
+    QString maker() const;
     // "0403:6001", or empty.
     QString usbId() const;
 };

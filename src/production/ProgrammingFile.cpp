@@ -13,7 +13,7 @@ QString ProgrammingFile::panelName() const
     return configuration ? ConfigurationFile::openedPanelName(*configuration) : QString();
 }
 
-QString ProgrammingFile::sha256() const
+QString ProgrammingFile::sha256Of(const QByteArray &bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }

@@ -24,7 +24,9 @@ struct ProgrammingFile {
     // The panel name as the name box takes it.
     QString panelName() const;
     // The SHA-256 of its bytes, in hex.
-    QString sha256() const;
+    QString sha256() const { return sha256Of(bytes); }
+    // The SHA-256 of a file's bytes, in hex, as the record keeps it.
+    static QString sha256Of(const QByteArray &bytes);
 
     // Reads and checks the file: unreadable, no configuration, or a switch with a
     // module but no channel ("SW4 has a module but no channel") is a problem.

@@ -1,32 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecordKeeper.h"
 
+#include "ProgrammingFile.h"
+
 #include "link/SerialPorts.h"
 
-#include <QCryptographicHash>
 #include <QFileInfo>
 
 namespace kdr {
 
-namespace {
-
-QString sha256Of(const QByteArray &bytes)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-}
-
-} // namespace
-
 RecordKeeper::RecordKeeper(const QString &path, Run run) : m_file(path), m_run(std::move(run))
 {
     if (!m_run.file.isEmpty())
-        m_sha256 = sha256Of(m_run.fileBytes);
+        m_sha256 = ProgrammingFile::sha256Of(m_run.fileBytes);
 }
 
 void RecordKeeper::setSavedFile(const QString &file, const QByteArray &bytes)
 {
     m_run.file = file;
-    m_sha256 = sha256Of(bytes);
+    m_sha256 = ProgrammingFile::sha256Of(bytes);
+}
+
+void RecordKeeper::stampFile(RecordEntry &entry) const
+{
+    entry.file = m_run.file;
+    entry.filePath = m_run.file.isEmpty() ? QString() : QFileInfo(m_run.file).absoluteFilePath();
+    entry.fileSha256 = m_sha256;
 }
 
 RecordKeeper::Begun RecordKeeper::begin(const QString &port)
@@ -36,9 +35,7 @@ RecordKeeper::Begun RecordKeeper::begin(const QString &port)
     const SerialPortDescription adapter = describedPort(port);
     entry.adapterMaker = adapter.manufacturer;
     entry.adapterSerial = adapter.serialNumber;
-    entry.file = m_run.file;
-    entry.filePath = m_run.file.isEmpty() ? QString() : QFileInfo(m_run.file).absoluteFilePath();
-    entry.fileSha256 = m_sha256;
+    stampFile(entry);
     entry.panelName = m_run.panelName;
     if (m_run.codesSent)
         for (int i = 0; i < kSwitchCount; ++i)
@@ -53,9 +50,7 @@ QString RecordKeeper::end(const Begun &begun, const PortReport &report, const QS
     entry.begun = false;
     entry.time = QDateTime::currentDateTimeUtc();
     // A reading saved meanwhile is the file of its outcome.
-    entry.file = m_run.file;
-    entry.filePath = m_run.file.isEmpty() ? QString() : QFileInfo(m_run.file).absoluteFilePath();
-    entry.fileSha256 = m_sha256;
+    stampFile(entry);
     entry.codesReadBack = report.result.codesRead;
     entry.status = status;
     entry.exitStatus = exitStatus;

@@ -49,6 +49,9 @@ public:
     void setSavedFile(const QString &file, const QByteArray &bytes);
 
 private:
+    // The file the entry is about: as named, as a whole path, and its SHA-256.
+    void stampFile(RecordEntry &entry) const;
+
     RecordFile m_file;
     Run m_run;
     QString m_sha256;

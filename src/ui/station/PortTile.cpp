@@ -3,6 +3,7 @@
 
 #include "AnnouncedText.h"
 #include "StateIcon.h"
+#include "StationFonts.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -36,13 +37,6 @@ const Look &lookOf(bool stopped, StationState::Kind kind)
     return stopped ? kStopped : kLooks[kind];
 }
 
-QFont sized(QFont font, int points, bool bold)
-{
-    font.setPointSize(points);
-    font.setBold(bold);
-    return font;
-}
-
 } // namespace
 
 PortTile::PortTile(const QString &port, const QString &adapter, QWidget *parent)
@@ -54,13 +48,13 @@ PortTile::PortTile(const QString &port, const QString &adapter, QWidget *parent)
     setAutoFillBackground(true);
     setAccessibleName(QStringLiteral("PORT ") + port);
     auto *title = new QLabel(adapter.isEmpty() ? port : port + QStringLiteral("  \u2014  ") + adapter, this);
-    title->setFont(sized(font(), kDetailPoints, true));
+    title->setFont(stationFont(font(), kDetailPoints, true));
     title->setWordWrap(true);
-    m_headline->setFont(sized(font(), kHeadlinePoints, true));
+    m_headline->setFont(stationFont(font(), kHeadlinePoints, true));
     m_headline->setAccessibleName(port);
-    m_detail->setFont(sized(font(), kDetailPoints, false));
+    m_detail->setFont(stationFont(font(), kDetailPoints, false));
     m_detail->setWordWrap(true);
-    m_counts->setFont(sized(font(), kDetailPoints, false));
+    m_counts->setFont(stationFont(font(), kDetailPoints, false));
     m_progress->setTextVisible(false);
     m_progress->setAccessibleName(QStringLiteral("PROGRESS ON ") + port);
 
@@ -75,25 +69,25 @@ PortTile::PortTile(const QString &port, const QString &adapter, QWidget *parent)
     layout->addWidget(m_detail);
     layout->addStretch(1);
     layout->addWidget(m_counts);
-    show();
+    refresh();
 }
 
 void PortTile::setState(const StationState &state)
 {
     m_state = state;
-    show();
+    refresh();
 }
 
 void PortTile::countPanel(bool programmed)
 {
     ++(programmed ? m_programmed : m_failed);
-    show();
+    refresh();
 }
 
 void PortTile::setStopped()
 {
     m_stopped = true;
-    show();
+    refresh();
 }
 
 QString PortTile::headline() const
@@ -127,7 +121,7 @@ QColor PortTile::colour() const
     return lookOf(m_stopped, m_state.kind).colour;
 }
 
-void PortTile::show()
+void PortTile::refresh()
 {
     QPalette p = palette();
     p.setColor(QPalette::Window, colour());

@@ -40,7 +40,8 @@ public:
     int failed() const { return m_failed; }
 
 private:
-    void show();
+    // Shows the state, the stop and the counts as they are now.
+    void refresh();
 
     QString m_port;
     StationState m_state;

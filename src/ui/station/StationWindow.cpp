@@ -2,6 +2,7 @@
 #include "StationWindow.h"
 
 #include "PortTile.h"
+#include "StationFonts.h"
 
 #include "ui/AccessibleInterfaces.h"
 #include "ui/PanelArt.h"
@@ -42,13 +43,6 @@ constexpr int kEntriesShown = 20;
 // What a window's frame and title bar take at the most, beside its client area.
 constexpr QSize kFrameRoom(16, 64);
 constexpr int kTextPoints = 12;
-
-QFont sized(QFont font, int points, bool bold = false)
-{
-    font.setPointSize(points);
-    font.setBold(bold);
-    return font;
-}
 
 // "SW1 B 4   SW2 N/A …": what each switch is given, in one line.
 QString assignmentsOf(const std::array<Code, kSwitchCount> &codes)
@@ -119,19 +113,14 @@ StationWindow::StationWindow(Setup setup, QWidget *parent)
     auto *tiles = new QGridLayout;
     const int columns = m_setup.ports.size() > 4 ? 3 : 2;
     for (const QString &port : std::as_const(m_setup.ports)) {
-        const SerialPortDescription described = describedPort(port);
-        QStringList adapter;
-        for (const QString &part : {described.manufacturer, described.serialNumber})
-            if (!part.isEmpty())
-                adapter << part;
-        auto *tile = new PortTile(port, adapter.join(QStringLiteral(" ")), this);
+        auto *tile = new PortTile(port, describedPort(port).maker(), this);
         tiles->addWidget(tile, int(m_tiles.size()) / columns, int(m_tiles.size()) % columns);
         m_tiles.insert(port, tile);
     }
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(makeHeader());
     m_banner = new QLabel(this);
-    m_banner->setFont(sized(font(), kTextPoints + 4, true));
+    m_banner->setFont(stationFont(font(), kTextPoints + 4, true));
     m_banner->setWordWrap(true);
     m_banner->setAutoFillBackground(true);
     QPalette red = m_banner->palette();
@@ -183,7 +172,7 @@ QWidget *StationWindow::makeHeader()
     layout->setContentsMargins(0, 0, 0, 0);
     const auto line = [&](const QString &text, int points, bool bold) {
         auto *label = new QLabel(text, header);
-        label->setFont(sized(font(), points, bold));
+        label->setFont(stationFont(font(), points, bold));
         label->setWordWrap(true);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(label);
@@ -196,7 +185,7 @@ QWidget *StationWindow::makeHeader()
                   m_file.usable() ? m_file.sha256().left(12) : QString()),
          kTextPoints, false);
     if (m_file.usable()) {
-        auto *assignments = new OneLine(assignmentsOf(m_file.codes), sized(font(), kTextPoints, true), header);
+        auto *assignments = new OneLine(assignmentsOf(m_file.codes), stationFont(font(), kTextPoints, true), header);
         assignments->setObjectName(QStringLiteral("Assignments"));
         layout->addWidget(assignments);
     }
@@ -212,21 +201,21 @@ QWidget *StationWindow::makeFooter()
     layout->setContentsMargins(0, 0, 0, 0);
     auto *row = new QHBoxLayout;
     m_totals = new QLabel(footer);
-    m_totals->setFont(sized(font(), kTextPoints + 4, true));
+    m_totals->setFont(stationFont(font(), kTextPoints + 4, true));
     m_totals->setAccessibleName(QStringLiteral("TOTALS"));
     m_soundOnSuccess = new QCheckBox(QStringLiteral("SOUND ON SUCCESS TOO"), footer);
-    m_soundOnSuccess->setFont(sized(font(), kTextPoints));
+    m_soundOnSuccess->setFont(stationFont(font(), kTextPoints));
     m_stop = new QPushButton(QStringLiteral("STOP THE STATION (Esc)"), footer);
-    m_stop->setFont(sized(font(), kTextPoints, true));
+    m_stop->setFont(stationFont(font(), kTextPoints, true));
     connect(m_stop, &QPushButton::clicked, this, &StationWindow::askToStop);
     row->addWidget(m_totals, 1);
     row->addWidget(m_soundOnSuccess);
     row->addWidget(m_stop);
     layout->addLayout(row);
     auto *caption = new QLabel(QStringLiteral("LAST RECORD ENTRIES"), footer);
-    caption->setFont(sized(font(), kTextPoints, true));
+    caption->setFont(stationFont(font(), kTextPoints, true));
     m_entries = new QListWidget(footer);
-    m_entries->setFont(sized(font(), kTextPoints));
+    m_entries->setFont(stationFont(font(), kTextPoints));
     m_entries->setAccessibleName(caption->text());
     caption->setBuddy(m_entries);
     // It gives its room to the tiles first: on a small screen at a large scale, three
