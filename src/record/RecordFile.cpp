@@ -168,19 +168,20 @@ RecordContents readRecord(const QString &path)
     };
     QByteArray chunk(qsizetype(64) * 1024, Qt::Uninitialized);
     for (qint64 got; (got = file.read(chunk.data(), chunk.size())) > 0;) {
+        const QByteArrayView read(chunk.constData(), qsizetype(got)); // no further than this read came
         qsizetype from = 0;
-        while (from < got) {
-            const qsizetype end = chunk.indexOf('\n', from);
-            const qsizetype to = end < 0 || end >= got ? qsizetype(got) : end;
+        while (from < read.size()) {
+            const qsizetype end = read.indexOf('\n', from);
+            const qsizetype to = end < 0 ? read.size() : end;
             if (!tooLong) {
-                line.append(chunk.constData() + from, to - from);
+                line.append(read.sliced(from, to - from));
                 if (line.size() > Record::kLongestLine) {
                     tooLong = true;
                     line.clear();
                 }
             }
             from = to + 1;
-            if (to < got)
+            if (to < read.size())
                 take(true);
         }
     }
